@@ -1,0 +1,31 @@
+// File search paths. Names are looked up in the search paths in order; the resource root (the
+// folder that holds res/) is always searched last, so "bg_1.jpg" is found in the chosen
+// resolution folder and "res/fonts/GodoM.ttf" from the root.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Files {
+public:
+    void setResourceRoot(const std::string& root);
+    const std::string& resourceRoot() const { return root_; }
+    // Replaces the search paths (relative to the root, or absolute); the root stays behind them.
+    void setSearchPaths(const std::vector<std::string>& paths);
+    // The search paths as used, the root last.
+    std::vector<std::string> searchPaths() const;
+
+    // Full path of the first match, or an empty string.
+    std::string fullPathFor(const std::string& name) const;
+    bool exists(const std::string& name) const { return !fullPathFor(name).empty(); }
+    std::optional<std::string> readText(const std::string& name) const;
+
+private:
+    std::string root_;
+    std::vector<std::string> paths_;
+};
+
+}  // namespace eng

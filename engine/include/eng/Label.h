@@ -1,0 +1,67 @@
+// TrueType labels. The text is laid out in points and rasterised at the content scale factor, so
+// it stays crisp at every resolution. With dimensions set, the content size is the dimensions and
+// the text wraps (at spaces, or between characters where a word is wider than the box) and is
+// aligned inside them; without, the content size is the text's own size.
+#pragma once
+
+#include <string>
+
+#include "eng/Node.h"
+#include "eng/Texture.h"
+
+namespace eng {
+
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Center, Bottom };
+
+class Label : public Node {
+public:
+    // `fontPath` is opened through the search paths ("res/fonts/GodoM.ttf"). A missing font is
+    // logged and the label draws nothing, but keeps its text and size.
+    static Handle<Label> create(const std::string& text, const std::string& fontPath, float fontSize,
+                                const Size& dimensions = Size(), HAlign h = HAlign::Left,
+                                VAlign v = VAlign::Top);
+
+    const char* typeName() const override { return "Label"; }
+    void describe(Describer& out) const override;
+
+    const std::string& getString() const { return text_; }
+    void setString(const std::string& text);
+    float getFontSize() const { return fontSize_; }
+    const Size& getDimensions() const { return dimensions_; }
+    void setDimensions(float width, float height);
+    void setAlignment(HAlign h, VAlign v);
+    HAlign getHAlign() const { return hAlign_; }
+    VAlign getVAlign() const { return vAlign_; }
+    // Extra space between lines, in points.
+    void setLineSpacing(float spacing);
+    float getLineSpacing() const { return lineSpacing_; }
+    // Colour of the glyphs (multiplied with the node colour and opacity).
+    void setTextColor(const Color4& c);
+    const Color4& getTextColor() const { return textColor_; }
+    // Number of laid-out lines (after wrapping).
+    int getLineCount();
+
+    void draw(RenderQueue& queue, const Affine& world) override;
+
+    Label() = default;
+    bool initLabel(const std::string& text, const std::string& fontPath, float fontSize,
+                   const Size& dimensions, HAlign h, VAlign v);
+
+private:
+    void markDirty() { dirty_ = true; }
+    void rebuild();
+    std::string text_, fontPath_;
+    float fontSize_ = 12.0f;
+    Size dimensions_;
+    HAlign hAlign_ = HAlign::Left;
+    VAlign vAlign_ = VAlign::Top;
+    float lineSpacing_ = 0.0f;
+    Color4 textColor_;
+    bool dirty_ = true;
+    int lineCount_ = 0;
+    Handle<Texture> texture_;
+    Size textSize_;
+};
+
+}  // namespace eng

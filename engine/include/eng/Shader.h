@@ -1,0 +1,52 @@
+// Shader programs and per-node program states.
+//
+// Vertex data handed to every program, already in scene (design point) space:
+//   attribute vec4 a_position;  attribute vec2 a_texCoord;  attribute vec4 a_color;
+// Uniforms the engine sets: uniform mat4 u_projection; uniform sampler2D u_texture;
+// A program state carries the float uniforms of one node (u_color and the like).
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "eng/Object.h"
+
+namespace eng {
+
+class ShaderProgram : public Object {
+public:
+    // Compiles and links; null (with the compiler's message logged) on failure. Programs built
+    // from the same sources are shared.
+    static Handle<ShaderProgram> create(const std::string& vertexSource, const std::string& fragmentSource);
+    // The engine's standard sprite program.
+    static Handle<ShaderProgram> standard();
+    ~ShaderProgram() override;
+    unsigned glName() const { return glName_; }
+    int uniformLocation(const std::string& name) const;
+
+private:
+    friend class ShaderCache;
+    unsigned glName_ = 0;
+    mutable std::map<std::string, int> locations_;
+};
+
+class ProgramState : public Object {
+public:
+    static Handle<ProgramState> create(const Handle<ShaderProgram>& program);
+    ShaderProgram* program() const { return program_.get(); }
+
+    void setUniform(const std::string& name, float x);
+    void setUniform(const std::string& name, float x, float y);
+    void setUniform(const std::string& name, float x, float y, float z);
+    void setUniform(const std::string& name, float x, float y, float z, float w);
+    // The values of a uniform as set (empty when never set).
+    std::vector<float> getUniform(const std::string& name) const;
+    const std::map<std::string, std::vector<float>>& uniforms() const { return uniforms_; }
+
+private:
+    Handle<ShaderProgram> program_;
+    std::map<std::string, std::vector<float>> uniforms_;
+};
+
+}  // namespace eng
