@@ -14,6 +14,7 @@ public:
     virtual void field(const char* name, double value) = 0;
     virtual void field(const char* name, const std::string& value) = 0;
     virtual void field(const char* name, const std::vector<int>& values) = 0;
+    virtual void field(const char* name, const std::vector<double>& values) = 0;
 
     void field(const char* name, float value) { field(name, static_cast<double>(value)); }
     void field(const char* name, const char* value) { field(name, std::string(value)); }

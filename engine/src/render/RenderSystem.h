@@ -1,0 +1,44 @@
+// Engine-internal interface of the renderer: the drawing surface (a window, or an offscreen
+// surface in headless mode), drawing a scene, and reading the frame back. Only engine sources
+// include this header.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "eng/Application.h"
+
+struct SDL_Window;
+
+namespace eng {
+class Node;
+class View;
+}
+
+namespace eng::render {
+
+struct SurfaceConfig {
+    std::string title;
+    int width = 360;
+    int height = 640;
+    bool headless = false;      // SDL's offscreen video driver, no window on screen
+    SurfaceAttributes attributes;
+};
+
+// Creates the window and the GL ES 2 context (EGL). False, with a log line, when that fails.
+bool openSurface(const SurfaceConfig& config);
+void closeSurface();
+bool hasSurface();
+SDL_Window* window();
+
+// Clears the frame, draws the tree under `root` through the view's projection and returns the
+// number of draw calls. Does nothing (returns 0) without a surface.
+int drawScene(Node* root, const View& view);
+void present();
+
+// The current frame as RGBA8, rows top to bottom.
+bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+bool savePng(const std::string& path);
+
+}  // namespace eng::render
