@@ -1,0 +1,64 @@
+// The small character that waits on the end point and, once the path is complete, jumps along it
+// back to the begin point. It shows one frame of a four-frame picture (facing down, up, right,
+// left, side by side), squashes when it lands and fades out at the end.
+#pragma once
+
+#include <string>
+
+#include "TileKinds.h"
+#include "eng/Node.h"
+#include "eng/Sprite.h"
+
+class ActorNode : public eng::Node {
+public:
+    enum ACTORTYPE {
+        ACTOR_DEFAULT = 1,
+    };
+    using DIRTYPE = TileKinds::DIRTYPE;
+
+    static eng::Handle<ActorNode> create();
+
+    bool init() override;
+    ~ActorNode() override;
+    const char* typeName() const override { return "ActorNode"; }
+    void describe(eng::Describer& out) const override;
+
+    // Keeps type and direction and builds the sprite; anchor, size, scale and position are the
+    // caller's, and the size must be set first.
+    void initialize(ACTORTYPE actorType, DIRTYPE dirType);
+    // "actor_0" + the type + ".png": type 1 is actor_01.png.
+    static std::string getFrameName(ACTORTYPE actorType, DIRTYPE dirType);
+    void createBaseNode(ACTORTYPE actorType, DIRTYPE dirType);
+    void removeBaseNode();
+
+    // Shows the frame of a direction; DIR_NONE keeps the current one.
+    void updateDir(DIRTYPE dirType);
+    // A short squash on landing.
+    void bounce();
+    // Fades the picture out over `duration` (ease-in).
+    void clearEvent(float duration);
+
+    virtual ACTORTYPE getActorType() const { return actorType; }
+    virtual void setActorType(ACTORTYPE type) { actorType = type; }
+    virtual DIRTYPE getDirType() const { return dirType; }
+    virtual void setDirType(DIRTYPE dir) { dirType = dir; }
+    virtual int getSlotX() const { return slotX; }
+    virtual void setSlotX(int x) { slotX = x; }
+    virtual int getSlotY() const { return slotY; }
+    virtual void setSlotY(int y) { slotY = y; }
+
+    eng::Sprite* getBaseSprite() const { return baseSprite.get(); }
+
+private:
+    // Width of one frame of the picture in points (0 without a picture).
+    float frameWidth() const;
+    // Scale that fits one frame to the actor's width.
+    float fitScale() const;
+
+    ACTORTYPE actorType = ACTOR_DEFAULT;
+    // The direction given at set-up; turning does not change it.
+    DIRTYPE dirType = static_cast<DIRTYPE>(0);
+    int slotX = 0;
+    int slotY = 0;
+    eng::Handle<eng::Sprite> baseSprite;
+};

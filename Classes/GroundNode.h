@@ -1,0 +1,181 @@
+// The puzzle board of one level.
+//
+// The board holds the 399 slots of the isometric grid, the level's tiles, the hint outlines of
+// the first levels, the grid guide and the actor. Its owner sets anchor (0.5, 0.5), content size
+// and position, calls initialize(level, owner), adds it, calls showTiles() when its own entrance
+// ends, and forwards touches in its own coordinates through touchBegin/Move/End.
+//
+// The board posts "NEXT_LEVEL_DONE" when the tiles have flown in, "CLEAR_LEVEL" (level) when the
+// path is complete and "CLEAR_LEVEL_DONE" (level) when the clear sequence is over.
+//
+// All positions of the board's children are in the board's own space: origin at the lower-left
+// corner of its box, y up.
+#pragma once
+
+#include <vector>
+
+#include "TileKinds.h"
+#include "eng/Node.h"
+#include "eng/Sprite.h"
+
+class ActorNode;
+class GridNode;
+class LevelData;
+class PlayLayer;
+class TileNode;
+
+class GroundNode : public eng::Node {
+public:
+    using TileList = std::vector<eng::Handle<TileNode>>;
+    using GridList = std::vector<eng::Handle<GridNode>>;
+
+    static eng::Handle<GroundNode> create();
+
+    bool init() override;
+    ~GroundNode() override;
+    const char* typeName() const override { return "GroundNode"; }
+    void describe(eng::Describer& out) const override;
+
+    // ---- set-up -----------------------------------------------------------------------------
+    // Builds the board of a level; the owner is kept, not owned.
+    void initialize(int level, PlayLayer* playLayer);
+    void initLevelData(int level);
+    void initProperties();
+    void createBaseGrids();
+    void clearBaseGrids();
+    void initContentSize();
+    // True until the tiles have flown in, and again from the moment the level is cleared.
+    bool isClearedLevel() const { return clearedLevel; }
+
+    // ---- coordinates and neighbours ---------------------------------------------------------
+    float getGridPosX(int column, int row, bool odd) const;
+    float getGridPosY(int column, int row, bool odd) const;
+    // Centre of slot (slotX, slotY), or (0, 0) when there is no such slot.
+    eng::Vec2 getGridPos(int slotX, int slotY) const;
+    // Slot coordinates of a neighbour, carried in a point; the slot may not exist.
+    eng::Vec2 getLeftGrid(int slotX, int slotY) const;
+    eng::Vec2 getRightGrid(int slotX, int slotY) const;
+    eng::Vec2 getUpGrid(int slotX, int slotY) const;
+    eng::Vec2 getDownGrid(int slotX, int slotY) const;
+    eng::Vec2 getUpLeftGrid(int slotX, int slotY) const;
+    eng::Vec2 getUpRightGrid(int slotX, int slotY) const;
+    eng::Vec2 getDownLeftGrid(int slotX, int slotY) const;
+    eng::Vec2 getDownRightGrid(int slotX, int slotY) const;
+
+    // ---- lookups: linear scans, first match, null when none ---------------------------------
+    GridNode* getGridNode(int slotX, int slotY) const;
+    // The slot whose diamond holds a point of the board's space.
+    GridNode* getGridNode(const eng::Vec2& point) const;
+    // The first tile in level order whose slot is (slotX, slotY), settled or not.
+    TileNode* getTileNode(int slotX, int slotY) const;
+    // As above, with the point's coordinates truncated to slot coordinates.
+    TileNode* getTileNode(const eng::Vec2& slot) const;
+    TileNode* getTileNode(int index) const;
+    TileNode* getTileNode(const GridNode* slot) const;
+    TileNode* getBeginTileNode() const;
+    TileNode* getEndTileNode() const;
+    // The lowest movable tile of a group on the screen; the earlier one on a tie.
+    TileNode* getGroupDefaultTile(int group) const;
+    // The slot of the group's tile one floor above / below `tile` in the same column.
+    GridNode* getUpFloorGridNode(int group, const TileNode* tile) const;
+    GridNode* getDownFloorGridNode(int group, const TileNode* tile) const;
+    int getGroupCount(int group) const;
+
+    // ---- tiles: spawn, shuffle, reveal ------------------------------------------------------
+    void spawnTiles(int level);
+    TileNode* spawnTile(GridNode* slot, int index);
+    void mixTiles();
+    // Lets every tile fly in from below the screen.
+    void showTiles();
+    void showTilesDone();
+    void createGuideNode();
+    void removeGuideNode();
+    void showGuideNode();
+    void hideGuideNode();
+    void clearTiles();
+    void clearTile(TileNode* tile);
+    // Where the tutorial's finger starts (the second piece of group 2) and ends (slot (5, 16)).
+    eng::Vec2 getTutBeginPos() const;
+    eng::Vec2 getTutEndPos() const;
+
+    // ---- dragging, in the parent's coordinates ----------------------------------------------
+    // True when a group was picked up; only then are move and end forwarded.
+    bool touchBegin(const eng::Vec2& point);
+    void touchMove(const eng::Vec2& point);
+    void touchEnd(const eng::Vec2& point);
+    bool isPossibleSnap(int group) const;
+    void snapTiles(int group);
+    void snapTilesDone();
+    bool isExistMovingTile() const;
+    void hideTileOutline();
+    void clearTileOutlines();
+
+    // ---- the path check ---------------------------------------------------------------------
+    // Walks the path from the begin point; on success orderedTiles holds it, else it is empty.
+    bool isConnected();
+    bool writeTileOrder();
+    // Tries to extend `path` by `candidate` from `current`; `groupCount` counts groups entered.
+    bool isSuccessWrite(TileList& path, TileNode*& current, TileNode* candidate, int& groupCount);
+    bool isExistOrderedTile(const TileList& path, const TileNode* tile) const;
+    // Appends the run of the entry tile's group, in walking order from that tile.
+    void getOrderedTiles(TileList& out, TileNode* entry) const;
+    bool isConnectBeginPoint() const;
+    bool isConnectEndPoint() const;
+    bool isConnectCheckPoint(const TileNode* tile) const;
+    bool isConnectedOtherGroup(const TileList& path) const;
+    bool isAllUsedGroupPoint() const;
+    TileKinds::DIRTYPE getTileDir(const TileNode* from, const TileNode* to) const;
+    bool isExistCheckPoint() const;
+
+    // ---- level clear ------------------------------------------------------------------------
+    void createActorNode();
+    // The actor pops up on the end point.
+    void spawnActor();
+    void removeActorNode();
+    void clearLevel();
+    void updateActorDir(const TileNode* from, const TileNode* to);
+    void jumpActorDone(TileNode* tile);
+    void clearActorArrived();
+    void clearLevelEvent();
+    void clearLevelEventDone(float elapsed);
+
+    // ---- state, for the owner, the dump and tests -------------------------------------------
+    const eng::Size& getTileSize() const { return tileSize; }
+    int getPickedGroup() const { return pickedGroup; }
+    bool isBoardLocked() const { return boardLocked; }
+    LevelData* getLevelData() const { return levelData; }
+    ActorNode* getActorNode() const { return actorNode.get(); }
+    eng::Sprite* getGuideNode() const { return guideNode.get(); }
+    const GridList& getGridNodes() const { return gridNodes; }
+    const TileList& getPointTiles() const { return pointTiles; }
+    const TileList& getMovableTiles() const { return movableTiles; }
+    const TileList& getOutlineTiles() const { return outlineTiles; }
+    const TileList& getAllTiles() const { return allTiles; }
+    // The path found by the last successful check (reversed once the clear has started).
+    const TileList& getOrderedTileList() const { return orderedTiles; }
+
+private:
+    int levelNumber() const;
+    int endGroup() const;
+    bool isStaticGroup(int group) const;
+    int tileZOrder(const TileNode* tile, const GridNode* slot) const;
+    // A point of the parent's space in the board's space.
+    eng::Vec2 toBoardSpace(const eng::Vec2& parentPoint) const;
+    float visibleHeight() const;
+
+    eng::Size tileSize;
+    eng::Vec2 lastTouch;
+    int pickedGroup = 0;
+    bool clearedLevel = true;
+    bool boardLocked = true;
+    PlayLayer* playLayer = nullptr;
+    GridList gridNodes;
+    TileList pointTiles;
+    TileList movableTiles;
+    TileList outlineTiles;
+    TileList allTiles;
+    TileList orderedTiles;
+    LevelData* levelData = nullptr;
+    eng::Handle<ActorNode> actorNode;
+    eng::Handle<eng::Sprite> guideNode;
+};

@@ -1,0 +1,100 @@
+// One piece on the board: a point (begin, end, check, loop), a bridge piece the player moves, an
+// invisible support piece, or a white hint outline. A tile is the size of one slot, anchored at
+// its centre; its pictures show an isometric block whose top face fills the tile's box and whose
+// sides hang one slot height below it, and its hit shape covers that whole block.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "TileKinds.h"
+#include "eng/Node.h"
+#include "eng/Sprite.h"
+
+class TileNode : public eng::Node, public TileKinds {
+public:
+    static eng::Handle<TileNode> create();
+
+    bool init() override;
+    ~TileNode() override;
+    const char* typeName() const override { return "TileNode"; }
+    void describe(eng::Describer& out) const override;
+
+    // Sets type, colour and floor, then builds the pictures and the hit shape from the content
+    // size, which the caller sets first.
+    void initialize(TILETYPE tileType, COLORTYPE colorType, int floor);
+
+    // The base picture, when the type and colour name one that exists; silent otherwise.
+    void createBaseNode(TILETYPE tileType, COLORTYPE colorType, int floor);
+    void removeBaseNode();
+    // The overlay, on bridge, joint, jump and hint pieces only.
+    void createOverlayNode();
+    void removeOverlayNode();
+    // The picture of a type and colour; empty for types that show none. The floor does not matter.
+    static std::string getFrameName(TILETYPE tileType, COLORTYPE colorType, int floor);
+
+    void initCollision();
+    // Whether a point in the board's coordinates lies on the block (top face or a side face).
+    bool isCollide(const eng::Vec2& point) const;
+
+    // Base picture to opacity 150 and overlay to 255, over 0.2 s.
+    void showTile();
+    // Both pictures to opacity 0, at once or over 0.2 s.
+    void hideTile(bool immediately);
+    // The base picture fades out over `duration` (ease-in); the overlay is left alone.
+    void clearEvent(float duration);
+    // Darkens the base picture for good: the look of a piece that cannot be moved.
+    void setStatic();
+    // The lit look of a tile the actor has landed on.
+    void setFrizon();
+    // A short white flash after `delay` seconds.
+    void setSnap(float delay);
+
+    virtual TILETYPE getTileType() const { return tileType; }
+    virtual void setTileType(TILETYPE type) { tileType = type; }
+    virtual COLORTYPE getColorType() const { return colorType; }
+    virtual void setColorType(COLORTYPE color) { colorType = color; }
+    virtual int getIndex() const { return index; }
+    virtual void setIndex(int i) { index = i; }
+    virtual int getGroup() const { return group; }
+    virtual void setGroup(int g) { group = g; }
+    virtual int getTileFloor() const { return tileFloor; }
+    virtual void setTileFloor(int floor) { tileFloor = floor; }
+    virtual int getGridX() const { return gridX; }
+    virtual void setGridX(int x) { gridX = x; }
+    virtual int getGridY() const { return gridY; }
+    virtual void setGridY(int y) { gridY = y; }
+    virtual int getSlotX() const { return slotX; }
+    virtual void setSlotX(int x) { slotX = x; }
+    virtual int getSlotY() const { return slotY; }
+    virtual void setSlotY(int y) { slotY = y; }
+    virtual int getBaseZorder() const { return baseZorder; }
+    virtual void setBaseZorder(int z) { baseZorder = z; }
+    virtual bool getGroupPoint() const { return groupPoint; }
+    virtual void setGroupPoint(bool point) { groupPoint = point; }
+    virtual bool getMoving() const { return moving; }
+    virtual void setMoving(bool m) { moving = m; }
+
+    eng::Sprite* getBaseSprite() const { return baseSprite.get(); }
+    eng::Sprite* getOverlaySprite() const { return overlaySprite.get(); }
+    const std::array<eng::Vec2, 7>& getCollisionPoints() const { return collisionPoints; }
+
+private:
+    eng::Handle<eng::Sprite> createBlockSprite(const std::string& fileName);
+
+    TILETYPE tileType = static_cast<TILETYPE>(0);
+    COLORTYPE colorType = static_cast<COLORTYPE>(0);
+    int index = -1;
+    int group = 0;
+    int tileFloor = 1;
+    int gridX = 0;
+    int gridY = 0;
+    int slotX = 0;
+    int slotY = 0;
+    int baseZorder = 0;
+    bool groupPoint = false;
+    bool moving = false;
+    std::array<eng::Vec2, 7> collisionPoints{};
+    eng::Handle<eng::Sprite> baseSprite;
+    eng::Handle<eng::Sprite> overlaySprite;
+};
