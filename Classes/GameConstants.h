@@ -30,4 +30,9 @@ inline constexpr const char* kDeveloperPageUrl = "https://isopath.example/apps";
 
 inline constexpr const char* kLeaderboardName = "leaderboard.basic";
 
+// The share call of the app's platform side: a static method of its main activity class.
+inline constexpr const char* kMainActivityClass = "org/isopath/app/AppActivity";
+inline constexpr const char* kShareMethodName = "shareString";
+inline constexpr const char* kShareMethodSignature = "(Ljava/lang/String;)V";
+
 }  // namespace GameConstants
