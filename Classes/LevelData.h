@@ -1,0 +1,69 @@
+// One level of the table, decoded from its tile codes: the kind of level and, per tile, its type,
+// colour, floor, group, group-root flag and home slot. Tile indexes follow the order of the codes.
+#pragma once
+
+#include <array>
+
+#include "eng/Object.h"
+
+class LevelData : public eng::Object {
+public:
+    enum LEVELTYPE {
+        LEVEL_NONE = 0,
+        LEVEL_NORMAL = 1,
+        LEVEL_MULTIBEGIN = 2,
+        LEVEL_LOOP = 3,
+    };
+
+    // Most tiles one record can hold.
+    static constexpr int kCapacity = 210;
+
+    // A new record: every int 0, every flag false, every slot -1.
+    static eng::Handle<LevelData> create();
+    LevelData();
+
+    int getLevel() const { return level; }
+    void setLevel(int value) { level = value; }
+    LEVELTYPE getLevelType() const { return levelType; }
+    void setLevelType(LEVELTYPE type) { levelType = type; }
+    int getCount() const { return count; }
+    void increaseCount() { ++count; }
+    int getEndGroup() const { return endGroup; }
+    void setEndGroup(int group) { endGroup = group; }
+
+    // Per tile; the index must lie in 0..kCapacity-1 (asserted).
+    int getTileType(int index) const;
+    void setTileType(int index, int type);
+    int getColorType(int index) const;
+    void setColorType(int index, int color);
+    int getTileFloor(int index) const;
+    void setTileFloor(int index, int floor);
+    int getTileGroup(int index) const;
+    void setTileGroup(int index, int group);
+    bool isGroupRoot(int index) const;
+    void setGroupRoot(int index, bool root);
+    int getSlotX(int index) const;
+    void setSlotX(int index, int x);
+    int getSlotY(int index) const;
+    void setSlotY(int index, int y);
+
+    // Decodes one eight-digit tile code into the next free index (group digit 0 means group 10),
+    // raises the end group, sets the group-root flag for types 2..6 and 8 and counts the tile.
+    // Returns false and writes nothing when the record is full.
+    bool addTileCode(int code);
+
+private:
+    static void checkIndex(int index);
+
+    int level = 0;
+    int count = 0;
+    int endGroup = 0;
+    LEVELTYPE levelType = LEVEL_NONE;
+    std::array<int, kCapacity> tileType{};
+    std::array<int, kCapacity> colorType{};
+    std::array<int, kCapacity> tileFloor{};
+    std::array<int, kCapacity> tileGroup{};
+    std::array<bool, kCapacity> groupRoot{};
+    std::array<int, kCapacity> slotX{};
+    std::array<int, kCapacity> slotY{};
+};

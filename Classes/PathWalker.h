@@ -1,0 +1,109 @@
+// The path check of one board, over a snapshot of its tiles: the walk from the begin point
+// through the bridge groups to the end point, the tile order it yields, and the single checks it
+// is made of. Tiles are referred to by their position in the snapshot (-1 = no tile).
+//
+// The walk follows the board's rules step by step. Two situations that would otherwise repeat
+// without end make it answer false instead: an entry into a group whose usable tiles are all
+// missing (nothing appended, so no advance), and floor hops that lead back to a tile the walk
+// already stood on since it last appended a tile.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "BoardGeometry.h"
+#include "BoardTile.h"
+#include "TileKinds.h"
+
+class LevelData;
+
+class PathWalker {
+public:
+    // Picks one of `count` candidates at a loop point; answers 0..count-1.
+    using Chooser = std::function<int(int count)>;
+
+    // Which fixed log line a failed walk calls for.
+    enum class Failure {
+        None,              // silent: a pre-check failed, a tile is unsettled or the walk got stuck
+        ForeignContact,    // "connected another group bridge tile."
+        UnusedGroupPoint,  // "you must all connected group point."
+    };
+
+    // `tiles` are the board's tiles in level order; the level record must outlive the walker.
+    PathWalker(std::vector<BoardTile> tiles, const LevelData& level, Chooser choose);
+
+    // ---- the whole check ------------------------------------------------------------------
+    // The walk and its final checks; on success ordered() holds the path from the begin point.
+    bool writeTileOrder();
+    // writeTileOrder, and an empty path on failure.
+    bool isConnected();
+    // The path found, as positions in the snapshot.
+    const std::vector<int>& ordered() const { return ordered_; }
+    Failure failure() const { return failure_; }
+    // The fixed log line of the last failure, or nullptr when it is a silent one.
+    const char* failureMessage() const;
+    static const char* messageOf(Failure failure);
+
+    // ---- single steps and checks ----------------------------------------------------------
+    // Tries to extend `path` by `candidate` from `current`; `groupCount` counts groups entered.
+    bool isSuccessWrite(std::vector<int>& path, int& current, int candidate, int& groupCount);
+    static bool isExistOrderedTile(const std::vector<int>& path, int position);
+    // Appends the run of the entry tile's group in walking order, read from the entry tile.
+    void getOrderedTiles(std::vector<int>& out, int entry) const;
+    bool isConnectBeginPoint() const;
+    bool isConnectEndPoint() const;
+    // A check point needs exactly two group-point neighbours.
+    bool isConnectCheckPoint(int position) const;
+    bool isExistMovingTile() const;
+    // True when a tile of `path` touches a tile of another group other than point to point.
+    bool isConnectedOtherGroup(const std::vector<int>& path) const;
+    // True when every movable group point is joined as its group's size requires.
+    bool isAllUsedGroupPoint() const;
+    bool isExistCheckPoint() const;
+    // Direction of a step between two slots; DIR_NONE when `to` is no neighbour of `from`.
+    static DIRTYPE getTileDir(SlotCoord from, SlotCoord to);
+    // True when the tile after `index` in the record has another group (or there is none):
+    // `index` is the last tile of its group's run.
+    static bool needReverse(const LevelData& level, int index);
+
+    // ---- lookups over the snapshot (first match in level order, -1 when none) --------------
+    int tileAt(SlotCoord slot) const;
+    int tileWithIndex(int levelIndex) const;
+    int beginTile() const;
+    int endTile() const;
+    // The slot of the group's movable tile in the same column one floor above / below `position`.
+    std::optional<SlotCoord> upFloorSlot(int group, int position) const;
+    std::optional<SlotCoord> downFloorSlot(int group, int position) const;
+    // Number of movable tiles of the group.
+    int groupCount(int group) const;
+    const std::vector<BoardTile>& tiles() const { return tiles_; }
+    const std::vector<int>& pointTiles() const { return pointTiles_; }
+    const std::vector<int>& movableTiles() const { return movableTiles_; }
+
+private:
+    enum class StepResult { Advanced, Hopped, Stuck, Dead };
+
+    StepResult walkStep(int& current, int& groupCount);
+    bool walkFromSingleBegin();
+    bool walkFromEveryBegin();
+    bool finishChecks();
+    std::array<int, 4> neighbours(int position) const;
+    bool isGroupPoint(int position) const;
+    bool isUsable(int position) const;
+    bool isCovered(int position) const;
+    bool searchJump(std::vector<int>& path, int& current, int& groupCount);
+    std::optional<SlotCoord> floorSlot(int group, int position, int floorStep) const;
+    const BoardTile& tile(int position) const { return tiles_[static_cast<size_t>(position)]; }
+
+    std::vector<BoardTile> tiles_;
+    std::vector<int> pointTiles_;
+    std::vector<int> movableTiles_;
+    const LevelData& level_;
+    Chooser choose_;
+    std::vector<int> ordered_;
+    Failure failure_ = Failure::None;
+    // Tiles stood on by hops since the last append (guards against hops that go round forever).
+    std::vector<int> hopTrail_;
+};
