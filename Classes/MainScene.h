@@ -1,0 +1,163 @@
+// The one controller of the game's screens, the single layer of the only scene the game runs.
+//
+// It creates, shows, hides and removes every screen in answer to notifications, owns the two
+// corner buttons (menu, top right; back, top left) and the dimming overlay, offers every touch to
+// exactly one screen by a fixed priority, and answers the back key. Screens never create or
+// remove each other: they post, and the controller decides.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "BackGroundLayer.h"
+#include "ClearLevelLayer.h"
+#include "GameMenuLayer.h"
+#include "HudLayer.h"
+#include "IconButtonNode.h"
+#include "LevelLayer.h"
+#include "MainMenuLayer.h"
+#include "MenuButtonNode.h"
+#include "MessageBoxLayer.h"
+#include "PlayLayer.h"
+#include "eng/ColorLayer.h"
+#include "eng/Input.h"
+#include "eng/Node.h"
+#include "eng/Notifications.h"
+#include "eng/Scene.h"
+
+class MainScene : public eng::Node {
+public:
+    // Values of touchOwner besides the screens' LAYERTYPE values (and 0 for nobody).
+    static constexpr int TOUCH_MENU_BUTTON = 1000;
+    static constexpr int TOUCH_EXIT_BUTTON = 1001;
+
+    // The game's scene, holding a fresh controller.
+    static eng::Handle<eng::Scene> createScene();
+    static eng::Handle<MainScene> create();
+
+    ~MainScene() override;
+    // Registers every notification the controller answers; onExit removes them all.
+    void onEnter() override;
+    void onExit() override;
+    // The controller has no per-frame work of its own.
+    void update(float dt) override;
+    // Builds background, overlay, title and corner buttons, registers touch and key, signs in to
+    // the game services and starts the music.
+    bool init() override;
+    virtual bool onTouchBegan(const eng::Touch& touch);
+    virtual void onTouchMoved(const eng::Touch& touch);
+    virtual void onTouchEnded(const eng::Touch& touch);
+    virtual void onKeyReleased(eng::Key key);
+
+    // ---- set-up ------------------------------------------------------------------------------
+    void initialize();
+    void initTouchEvent();
+    void initKeyboardEvent();
+
+    // ---- screens: creation replaces a screen still in the slot at once ------------------------
+    void onCreateBackground();
+    void onCreateOverlay();
+    void onCreateMainMenuLayer();
+    void onCreatePlayLayer();
+    void onCreateHudLayer(int level);
+    void onCreateLevelLayer();
+    void onCreateClearLevelLayer();
+    void onCreateGameMenuLayer();
+    void onCreateMenuButton();
+
+    // Removal methods, also the handlers of the removal notifications. An empty slot is left alone.
+    void onRemoveMainMenuLayer(const eng::NoteObject& object = {});
+    void onRemovePlayLayer(const eng::NoteObject& object = {});
+    void onRemoveHudLayer(const eng::NoteObject& object = {});
+    void onRemoveMessageBoxLayer(const eng::NoteObject& object = {});
+    void onRemoveGameMenuLayer(const eng::NoteObject& object = {});
+    void onRemoveLevelLayer(const eng::NoteObject& object = {});
+    void onRemoveClearLevelLayer(const eng::NoteObject& object = {});
+
+    // ---- corner buttons and overlay ------------------------------------------------------------
+    void onShowMenuButton();
+    void onHideMenuButton();
+    void onShowExitButton();
+    // `immediately` places the button above the screen at once instead of moving it there.
+    void onHideExitButton(bool immediately);
+    void onShowOverlay();
+    void onHideOverlay();
+
+    // ---- notification handlers (the object may be empty) ---------------------------------------
+    void onShowLevelList(const eng::NoteObject& object = {});
+    void onShowMenu(const eng::NoteObject& object = {});
+    void onHideMenu(const eng::NoteObject& object = {});
+    void onShowTutorial(const eng::NoteObject& object = {});
+    void onHideTutorial(const eng::NoteObject& object = {});
+    // Integer object: the level. A level may start when it is at most the saved level + 1.
+    void onStartGame(const eng::NoteObject& object = {});
+    void onClearLevel(const eng::NoteObject& object = {});
+    void onClearLevelDone(const eng::NoteObject& object = {});
+    void onReadyForRetryLevel(const eng::NoteObject& object = {});
+    void onReadyForNextLevel(const eng::NoteObject& object = {});
+    void onDoneForNextLevel(const eng::NoteObject& object = {});
+    void onExitGame(const eng::NoteObject& object = {});
+
+    // ---- navigation (also message-box callbacks) -----------------------------------------------
+    void onExitToLevelCallback();
+    void onExitToMainCallback();
+    // Back to the title from anywhere: every game screen leaves.
+    void onExitToForceMainCallback();
+
+    // ---- dialogs: one message box at a time; a new one replaces the one up -------------------
+    void onShowResetProcessMessage(const eng::NoteObject& object = {});
+    void onShowQuitMessage(const eng::NoteObject& object = {});
+    void onShowExitMessage(const eng::NoteObject& object = {});
+    void onShowAllClearMessage(const eng::NoteObject& object = {});
+    void onShowPrevLevelMessage(const eng::NoteObject& object = {});
+    // String object: the text, shown as it is.
+    void onShowCustomMessage(const eng::NoteObject& object = {});
+    void onResetProcessDone(const eng::NoteObject& object = {});
+    void onShowMessageBox();
+    // Slides the box out without running either of its callbacks.
+    void onCloseMessageBox();
+    void onResetProcess();
+    void onQuitCallback();
+
+    // ---- state, for the dump and tests ------------------------------------------------------------
+    int getTouchOwner() const { return touchOwner; }
+    eng::ColorLayer* getOverlay() const { return overlay.get(); }
+    MainMenuLayer* getMainMenuLayer() const { return mainMenuLayer.get(); }
+    PlayLayer* getPlayLayer() const { return playLayer.get(); }
+    HudLayer* getHudLayer() const { return hudLayer.get(); }
+    LevelLayer* getLevelLayer() const { return levelLayer.get(); }
+    ClearLevelLayer* getClearLevelLayer() const { return clearLevelLayer.get(); }
+    MessageBoxLayer* getMessageBoxLayer() const { return messageBoxLayer.get(); }
+    GameMenuLayer* getGameMenuLayer() const { return gameMenuLayer.get(); }
+    BackGroundLayer* getBackGroundLayer() const { return backGroundLayer.get(); }
+    MenuButtonNode* getMenuButton() const { return menuButton.get(); }
+    IconButtonNode* getExitButton() const { return exitButton.get(); }
+
+    const char* typeName() const override { return "MainScene"; }
+    void describe(eng::Describer& out) const override;
+
+    MainScene() = default;
+
+private:
+    void registerNotifications();
+    // Anchor (0, 0), the visible size and origin: the frame every screen is created with.
+    void fitToVisibleArea(LayerBase* layer) const;
+    template <class Layer>
+    void removeLayer(eng::Handle<Layer>& slot);
+    void openMessageBox(int boxType, const std::string& text, std::function<void()> button1,
+                        std::function<void()> button2);
+    void moveCornerButton(eng::Node* button, float y, bool easeOutCurve);
+
+    int touchOwner = 0;
+    eng::Handle<eng::ColorLayer> overlay;
+    eng::Handle<MainMenuLayer> mainMenuLayer;
+    eng::Handle<PlayLayer> playLayer;
+    eng::Handle<HudLayer> hudLayer;
+    eng::Handle<LevelLayer> levelLayer;
+    eng::Handle<ClearLevelLayer> clearLevelLayer;
+    eng::Handle<MessageBoxLayer> messageBoxLayer;
+    eng::Handle<GameMenuLayer> gameMenuLayer;
+    eng::Handle<BackGroundLayer> backGroundLayer;
+    eng::Handle<MenuButtonNode> menuButton;
+    eng::Handle<IconButtonNode> exitButton;
+};
