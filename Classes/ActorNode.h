@@ -14,7 +14,6 @@ public:
     enum ACTORTYPE {
         ACTOR_DEFAULT = 1,
     };
-    using DIRTYPE = TileKinds::DIRTYPE;
 
     static eng::Handle<ActorNode> create();
 
@@ -57,7 +56,7 @@ private:
 
     ACTORTYPE actorType = ACTOR_DEFAULT;
     // The direction given at set-up; turning does not change it.
-    DIRTYPE dirType = static_cast<DIRTYPE>(0);
+    DIRTYPE dirType = DIR_NONE;
     int slotX = 0;
     int slotY = 0;
     eng::Handle<eng::Sprite> baseSprite;

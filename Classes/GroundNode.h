@@ -12,8 +12,11 @@
 // corner of its box, y up.
 #pragma once
 
+#include <optional>
 #include <vector>
 
+#include "BoardGeometry.h"
+#include "BoardTile.h"
 #include "TileKinds.h"
 #include "eng/Node.h"
 #include "eng/Sprite.h"
@@ -21,6 +24,7 @@
 class ActorNode;
 class GridNode;
 class LevelData;
+class PathWalker;
 class PlayLayer;
 class TileNode;
 
@@ -124,7 +128,7 @@ public:
     bool isConnectCheckPoint(const TileNode* tile) const;
     bool isConnectedOtherGroup(const TileList& path) const;
     bool isAllUsedGroupPoint() const;
-    TileKinds::DIRTYPE getTileDir(const TileNode* from, const TileNode* to) const;
+    DIRTYPE getTileDir(const TileNode* from, const TileNode* to) const;
     bool isExistCheckPoint() const;
 
     // ---- level clear ------------------------------------------------------------------------
@@ -162,6 +166,17 @@ private:
     // A point of the parent's space in the board's space.
     eng::Vec2 toBoardSpace(const eng::Vec2& parentPoint) const;
     float visibleHeight() const;
+
+    // The rules run on a plain copy of the tiles; a position is an index into allTiles.
+    static BoardTile snapshotOf(const TileNode& tile);
+    std::vector<BoardTile> snapshotTiles() const;
+    std::optional<PathWalker> makeWalker() const;
+    int positionOf(const TileNode* tile) const;
+    TileNode* tileAtPosition(int position) const;
+    std::vector<int> positionsOf(const TileList& list) const;
+    TileList tilesAt(const std::vector<int>& positions) const;
+
+    BoardGeometry geometry{0.0f};
 
     eng::Size tileSize;
     eng::Vec2 lastTouch;

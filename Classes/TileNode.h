@@ -82,8 +82,8 @@ public:
 private:
     eng::Handle<eng::Sprite> createBlockSprite(const std::string& fileName);
 
-    TILETYPE tileType = static_cast<TILETYPE>(0);
-    COLORTYPE colorType = static_cast<COLORTYPE>(0);
+    TILETYPE tileType = TILE_NONE;
+    COLORTYPE colorType = COLOR_NONE;
     int index = -1;
     int group = 0;
     int tileFloor = 1;

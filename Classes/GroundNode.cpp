@@ -1,0 +1,898 @@
+#include "GroundNode.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "ActorNode.h"
+#include "AudioManager.h"
+#include "BoardTile.h"
+#include "GameConstants.h"
+#include "GridNode.h"
+#include "LevelData.h"
+#include "LevelManager.h"
+#include "PathWalker.h"
+#include "SnapRule.h"
+#include "TileNode.h"
+#include "eng/Actions.h"
+#include "eng/Engine.h"
+#include "eng/Log.h"
+#include "eng/Random.h"
+
+namespace {
+
+// ---- grid -------------------------------------------------------------------------------------
+constexpr int kEvenRowColumns = BoardGeometry::kEvenColumns;
+constexpr int kOddRowColumns = BoardGeometry::kOddColumns;
+constexpr int kRowPairs = BoardGeometry::kRows / 2;
+constexpr int kRowCount = BoardGeometry::kRows;
+
+// ---- drawing order ----------------------------------------------------------------------------
+constexpr int kTileBaseZOrder = 1000;
+constexpr int kLiftZOrder = 1000;
+constexpr int kGuideZOrder = 0;
+constexpr int kActorZOrder = 10000;
+
+// ---- set-up -----------------------------------------------------------------------------------
+constexpr int kLastLevelWithOutlines = 3;
+constexpr int kStaticEndGroup = 6;
+constexpr int kFirstMovableGroup = 2;
+constexpr float kFlyInMinTime = 1.0f;
+constexpr float kFlyInMaxTime = 1.5f;
+constexpr float kFlyInEaseRate = 3.0f;
+constexpr const char* kGuidePicture = "grid_guide.png";
+constexpr float kGuideShowTime = 0.5f;
+constexpr float kGuideHideTime = 0.3f;
+constexpr int kTutorialGroup = 2;
+constexpr int kTutorialEndSlotX = 5;
+constexpr int kTutorialEndSlotY = 16;
+
+// ---- dragging ---------------------------------------------------------------------------------
+constexpr float kSnapStagger = 0.025f;
+constexpr float kSnapDipRatio = 0.2f;
+constexpr float kSnapDipTime = 0.05f;
+constexpr float kSnapSettleTime = 0.1f;
+
+// ---- level clear ------------------------------------------------------------------------------
+constexpr float kActorPopTime = 0.5f;
+constexpr float kActorPopPeriod = 3.0f;
+constexpr float kWalkJumpTime = 0.3f;
+constexpr float kWalkEaseRate = 3.0f;
+constexpr float kArrivalHopsTime = 1.0f;
+constexpr int kArrivalHops = 3;
+constexpr float kOffPathFadeTime = 1.5f;
+constexpr float kFlyOutMinTime = 1.0f;
+constexpr float kFlyOutMaxTime = 2.5f;
+constexpr float kFlyOutEaseRate = 3.0f;
+constexpr float kClearDoneDelay = 2.5f;
+
+constexpr const char* kNextLevelDone = "NEXT_LEVEL_DONE";
+constexpr const char* kClearLevel = "CLEAR_LEVEL";
+constexpr const char* kClearLevelDone = "CLEAR_LEVEL_DONE";
+
+bool isPointType(int type) {
+    return type == TileKinds::TILE_BEGIN || type == TileKinds::TILE_END ||
+           type == TileKinds::TILE_CHECK || type == TileKinds::TILE_LOOP;
+}
+
+bool isEndType(int type) {
+    return type == TileKinds::TILE_END || type == TileKinds::TILE_LOOP;
+}
+
+void playSound(int kind) {
+    AudioManager::getInstance()->playAudio(kind);
+}
+
+}  // namespace
+
+// =============================================================================================
+// set-up
+// =============================================================================================
+
+eng::Handle<GroundNode> GroundNode::create() {
+    return eng::createObject<GroundNode>();
+}
+
+bool GroundNode::init() {
+    return eng::Node::init();
+}
+
+GroundNode::~GroundNode() {
+    clearTileOutlines();
+    removeGuideNode();
+    removeActorNode();
+    clearTiles();
+    clearBaseGrids();
+}
+
+void GroundNode::describe(eng::Describer& out) const {
+    eng::Node::describe(out);
+    out.field("level", levelNumber());
+    out.field("clearedLevel", clearedLevel);
+    out.field("boardLocked", boardLocked);
+    out.field("pickedGroup", pickedGroup);
+    std::vector<int> order;
+    order.reserve(orderedTiles.size());
+    for (const auto& tile : orderedTiles) order.push_back(tile->getIndex());
+    out.field("orderedTiles", order);
+}
+
+void GroundNode::initialize(int level, PlayLayer* owner) {
+    playLayer = owner;
+    initLevelData(level);
+    initProperties();
+    createBaseGrids();
+    createGuideNode();
+    initContentSize();
+    spawnTiles(level);
+    mixTiles();
+}
+
+void GroundNode::initLevelData(int level) {
+    levelData = LevelManager::getInstance()->getData(level);
+}
+
+void GroundNode::initProperties() {
+    geometry = BoardGeometry(getContentSize().width);
+    tileSize = geometry.slotSize();
+    pointTiles.clear();
+    movableTiles.clear();
+    outlineTiles.clear();
+    allTiles.clear();
+    orderedTiles.clear();
+    gridNodes.clear();
+}
+
+void GroundNode::createBaseGrids() {
+    auto addSlot = [this](int slotX, int slotY, int zOrder, float x, float y) {
+        eng::Handle<GridNode> slot = GridNode::create();
+        slot->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+        slot->setContentSize(tileSize);
+        slot->setPositionX(x);
+        slot->setPositionY(y);
+        slot->setSlotX(slotX);
+        slot->setSlotY(slotY);
+        slot->setLocalZOrder(zOrder);
+        slot->initialize();
+        addChild(slot, zOrder);
+        gridNodes.push_back(slot);
+    };
+    for (int c = 0; c < kEvenRowColumns; ++c) {
+        for (int r = 0; r < kRowPairs; ++r) {
+            addSlot(c, 2 * r, kRowCount - 2 * r, getGridPosX(c, r, false), getGridPosY(c, r, false));
+        }
+    }
+    for (int c = 0; c < kOddRowColumns; ++c) {
+        for (int r = 0; r < kRowPairs; ++r) {
+            addSlot(c, 2 * r + 1, kRowCount - 1 - 2 * r, getGridPosX(c, r, true),
+                    getGridPosY(c, r, true));
+        }
+    }
+}
+
+void GroundNode::clearBaseGrids() {
+    while (!gridNodes.empty()) {
+        eng::Handle<GridNode> slot = gridNodes.back();
+        gridNodes.pop_back();
+        slot->removeFromParent(true);
+    }
+    gridNodes.clear();
+}
+
+void GroundNode::initContentSize() {
+    if (gridNodes.empty()) return;
+    float bottom = gridNodes.front()->getBoundingBox().getMinY();
+    float top = gridNodes.front()->getBoundingBox().getMaxY();
+    for (const auto& slot : gridNodes) {
+        const eng::Rect box = slot->getBoundingBox();
+        bottom = std::min(bottom, box.getMinY());
+        top = std::max(top, box.getMaxY());
+    }
+    setContentSize(eng::Size(getContentSize().width, top - bottom));
+}
+
+// =============================================================================================
+// coordinates and neighbours
+// =============================================================================================
+
+float GroundNode::getGridPosX(int column, int row, bool odd) const {
+    return geometry.getGridPosX(column, row, odd);
+}
+
+float GroundNode::getGridPosY(int column, int row, bool odd) const {
+    return geometry.getGridPosY(column, row, odd);
+}
+
+eng::Vec2 GroundNode::getGridPos(int slotX, int slotY) const {
+    const GridNode* slot = getGridNode(slotX, slotY);
+    return slot ? slot->getPosition() : eng::Vec2();
+}
+
+eng::Vec2 GroundNode::getLeftGrid(int slotX, int slotY) const { return BoardGeometry::getLeftGrid(slotX, slotY); }
+eng::Vec2 GroundNode::getRightGrid(int slotX, int slotY) const { return BoardGeometry::getRightGrid(slotX, slotY); }
+eng::Vec2 GroundNode::getUpGrid(int slotX, int slotY) const { return BoardGeometry::getUpGrid(slotX, slotY); }
+eng::Vec2 GroundNode::getDownGrid(int slotX, int slotY) const { return BoardGeometry::getDownGrid(slotX, slotY); }
+eng::Vec2 GroundNode::getUpLeftGrid(int slotX, int slotY) const { return BoardGeometry::getUpLeftGrid(slotX, slotY); }
+eng::Vec2 GroundNode::getUpRightGrid(int slotX, int slotY) const { return BoardGeometry::getUpRightGrid(slotX, slotY); }
+eng::Vec2 GroundNode::getDownLeftGrid(int slotX, int slotY) const { return BoardGeometry::getDownLeftGrid(slotX, slotY); }
+eng::Vec2 GroundNode::getDownRightGrid(int slotX, int slotY) const { return BoardGeometry::getDownRightGrid(slotX, slotY); }
+
+// =============================================================================================
+// lookups
+// =============================================================================================
+
+GridNode* GroundNode::getGridNode(int slotX, int slotY) const {
+    for (const auto& slot : gridNodes) {
+        if (slot->getSlotX() == slotX && slot->getSlotY() == slotY) return slot.get();
+    }
+    return nullptr;
+}
+
+GridNode* GroundNode::getGridNode(const eng::Vec2& point) const {
+    for (const auto& slot : gridNodes) {
+        if (slot->isCollide(point)) return slot.get();
+    }
+    return nullptr;
+}
+
+TileNode* GroundNode::getTileNode(int slotX, int slotY) const {
+    for (const auto& tile : allTiles) {
+        if (tile->getSlotX() == slotX && tile->getSlotY() == slotY) return tile.get();
+    }
+    return nullptr;
+}
+
+TileNode* GroundNode::getTileNode(const eng::Vec2& slot) const {
+    return getTileNode(static_cast<int>(slot.x), static_cast<int>(slot.y));
+}
+
+TileNode* GroundNode::getTileNode(int index) const {
+    for (const auto& tile : allTiles) {
+        if (tile->getIndex() == index) return tile.get();
+    }
+    return nullptr;
+}
+
+TileNode* GroundNode::getTileNode(const GridNode* slot) const {
+    if (!slot) return nullptr;
+    return getTileNode(slot->getSlotX(), slot->getSlotY());
+}
+
+TileNode* GroundNode::getBeginTileNode() const {
+    for (const auto& tile : pointTiles) {
+        const int type = tile->getTileType();
+        if (type == TileKinds::TILE_BEGIN || type == TileKinds::TILE_LOOP) return tile.get();
+    }
+    return nullptr;
+}
+
+TileNode* GroundNode::getEndTileNode() const {
+    for (const auto& tile : pointTiles) {
+        if (isEndType(tile->getTileType())) return tile.get();
+    }
+    return nullptr;
+}
+
+TileNode* GroundNode::getGroupDefaultTile(int group) const {
+    TileNode* lowest = nullptr;
+    for (const auto& tile : movableTiles) {
+        if (tile->getGroup() != group) continue;
+        if (!lowest || tile->getPositionY() < lowest->getPositionY()) lowest = tile.get();
+    }
+    return lowest;
+}
+
+GridNode* GroundNode::getUpFloorGridNode(int group, const TileNode* tile) const {
+    if (!tile) return nullptr;
+    for (const auto& other : movableTiles) {
+        if (other->getGroup() == group && other->getSlotX() == tile->getSlotX() &&
+            other->getTileFloor() == tile->getTileFloor() + 1) {
+            return getGridNode(other->getSlotX(), other->getSlotY());
+        }
+    }
+    return nullptr;
+}
+
+GridNode* GroundNode::getDownFloorGridNode(int group, const TileNode* tile) const {
+    if (!tile) return nullptr;
+    for (const auto& other : movableTiles) {
+        if (other->getGroup() == group && other->getSlotX() == tile->getSlotX() &&
+            other->getTileFloor() == tile->getTileFloor() - 1) {
+            return getGridNode(other->getSlotX(), other->getSlotY());
+        }
+    }
+    return nullptr;
+}
+
+int GroundNode::getGroupCount(int group) const {
+    return static_cast<int>(std::count_if(movableTiles.begin(), movableTiles.end(),
+                                          [group](const auto& tile) { return tile->getGroup() == group; }));
+}
+
+// =============================================================================================
+// tiles: spawn, shuffle, reveal
+// =============================================================================================
+
+int GroundNode::levelNumber() const {
+    return levelData ? levelData->getLevel() : 0;
+}
+
+int GroundNode::endGroup() const {
+    return levelData ? levelData->getEndGroup() : 0;
+}
+
+bool GroundNode::isStaticGroup(int group) const {
+    return endGroup() >= kStaticEndGroup && group == endGroup();
+}
+
+// Raised pieces of floor 2 are drawn with the row of the piece they stand on, so they are not
+// hidden behind the pieces in front of that one.
+int GroundNode::tileZOrder(const TileNode* tile, const GridNode* slot) const {
+    int z = slot->getLocalZOrder();
+    if (tile->getTileFloor() == 2) {
+        if (const GridNode* below = getGridNode(slot->getSlotX(), slot->getSlotY() - 2)) {
+            z = below->getLocalZOrder();
+        }
+    }
+    return z;
+}
+
+void GroundNode::spawnTiles(int level) {
+    if (!levelData) {
+        eng::log("could not found level data : %d", level);
+        return;
+    }
+    for (int i = 0; i < levelData->getCount(); ++i) {
+        GridNode* slot = getGridNode(levelData->getSlotX(i), levelData->getSlotY(i));
+        if (!slot) continue;
+        eng::Handle<TileNode> tile(spawnTile(slot, i));
+        tile->setIndex(i);
+        if (isPointType(tile->getTileType())) {
+            pointTiles.push_back(tile);
+        } else {
+            movableTiles.push_back(tile);
+        }
+        allTiles.push_back(tile);
+    }
+}
+
+TileNode* GroundNode::spawnTile(GridNode* slot, int index) {
+    const auto type = static_cast<TileKinds::TILETYPE>(levelData->getTileType(index));
+    const auto color = static_cast<TileKinds::COLORTYPE>(levelData->getColorType(index));
+    const int floor = levelData->getTileFloor(index);
+    const int group = levelData->getTileGroup(index);
+    const bool groupRoot = levelData->isGroupRoot(index);
+
+    auto makeTile = [&](TileKinds::TILETYPE shownType) {
+        eng::Handle<TileNode> made = TileNode::create();
+        made->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+        made->setContentSize(tileSize);
+        made->setGridX(1);
+        made->setGridY(1);
+        made->setGroup(group);
+        made->setGroupPoint(groupRoot);
+        made->setSlotX(slot->getSlotX());
+        made->setSlotY(slot->getSlotY());
+        made->setBaseZorder(kTileBaseZOrder);
+        made->setPosition(slot->getPosition());
+        made->initialize(shownType, color, floor);
+        return made;
+    };
+
+    eng::Handle<TileNode> tile = makeTile(type);
+    tile->setVisible(false);
+    if (isStaticGroup(group)) tile->setStatic();
+    const int z = tileZOrder(tile.get(), slot);
+    addChild(tile, kTileBaseZOrder + z);
+
+    if (isPointType(type)) {
+        tile->setMoving(false);
+        return tile.get();
+    }
+    if (LevelManager::getInstance()->getCurLevel() > kLastLevelWithOutlines) return tile.get();
+
+    eng::Handle<TileNode> outline = makeTile(TileKinds::TILE_HINT);
+    outline->setMoving(false);
+    outline->hideTile(true);
+    addChild(outline, tile->getLocalZOrder());
+    outlineTiles.push_back(outline);
+    return tile.get();
+}
+
+void GroundNode::mixTiles() {
+    const int lastGroup = endGroup();
+    const float bandLeft = getGridPosX(1, 0, true);
+    const float bandRight = getGridPosX(7, 0, true);
+    const float bandY = getGridPosY(0, 13, true);
+    for (int group = kFirstMovableGroup; group <= lastGroup; ++group) {
+        if (isStaticGroup(group)) continue;
+        const eng::Vec2 target(eng::randomReal(bandLeft, bandRight), bandY);
+        const TileNode* lowest = getGroupDefaultTile(group);
+        if (!lowest) {
+            eng::log("could not found default tile : %d", group);
+            return;
+        }
+        const eng::Vec2 offset = target - lowest->getPosition();
+        for (const auto& tile : movableTiles) {
+            if (tile->getGroup() != group) continue;
+            tile->setPosition(tile->getPosition() + offset);
+            tile->setMoving(true);
+        }
+    }
+}
+
+float GroundNode::visibleHeight() const {
+    return eng::Engine::get().view().getVisibleSize().height;
+}
+
+void GroundNode::showTiles() {
+    const float height = visibleHeight();
+    const size_t count = allTiles.size();
+    for (size_t n = 1; n <= count; ++n) {
+        eng::Handle<TileNode> tile = allTiles[n - 1];
+        const eng::Vec2 target = tile->getPosition();
+        tile->setPosition(target.x, target.y - height);
+        tile->setVisible(true);
+        const float duration = eng::randomReal(kFlyInMinTime, kFlyInMaxTime);
+        std::vector<eng::Handle<eng::Action>> steps{
+            eng::easeOut(eng::MoveTo::create(duration, target), kFlyInEaseRate)};
+        const bool bringsActor = isEndType(tile->getTileType());
+        if (n == count) steps.push_back(eng::Call::create([this] { showTilesDone(); }));
+        if (bringsActor) steps.push_back(eng::Call::create([this] { spawnActor(); }));
+        tile->runAction(eng::Sequence::create(std::move(steps)));
+    }
+}
+
+void GroundNode::showTilesDone() {
+    clearedLevel = false;
+    eng::Engine::get().notifications().post(kNextLevelDone);
+    for (const auto& outline : outlineTiles) outline->showTile();
+    boardLocked = false;
+}
+
+void GroundNode::createGuideNode() {
+    guideNode = eng::Sprite::create(kGuidePicture);
+    if (!guideNode) return;
+    guideNode->setAnchorPoint(eng::Vec2(0.0f, 0.0f));
+    const float pictureWidth = guideNode->getContentSize().width;
+    if (pictureWidth > 0.0f) guideNode->setScale(getContentSize().width / pictureWidth);
+    guideNode->setPosition(0.0f, 0.0f);
+    guideNode->setOpacity(0);
+    addChild(guideNode, kGuideZOrder);
+}
+
+void GroundNode::removeGuideNode() {
+    if (!guideNode) return;
+    guideNode->removeFromParent(true);
+    guideNode.reset();
+}
+
+void GroundNode::showGuideNode() {
+    if (!guideNode) return;
+    guideNode->stopAllActions();
+    guideNode->runAction(eng::FadeTo::create(kGuideShowTime, 255));
+}
+
+void GroundNode::hideGuideNode() {
+    if (!guideNode) return;
+    guideNode->stopAllActions();
+    guideNode->runAction(eng::FadeTo::create(kGuideHideTime, 0));
+}
+
+void GroundNode::clearTiles() {
+    while (!allTiles.empty()) clearTile(allTiles.back().get());
+}
+
+void GroundNode::clearTile(TileNode* tile) {
+    if (!tile) return;
+    // The tile may be the one whose action called us; keep it alive until we are done.
+    eng::Handle<TileNode> keep(tile);
+    auto forget = [tile](TileList& list) {
+        list.erase(std::remove(list.begin(), list.end(), tile), list.end());
+    };
+    forget(allTiles);
+    forget(pointTiles);
+    forget(movableTiles);
+    tile->removeFromParent(true);
+}
+
+eng::Vec2 GroundNode::getTutBeginPos() const {
+    int seen = 0;
+    for (const auto& tile : allTiles) {
+        if (tile->getGroup() != kTutorialGroup) continue;
+        if (++seen == 2) return tile->getPosition();
+    }
+    return eng::Vec2();
+}
+
+eng::Vec2 GroundNode::getTutEndPos() const {
+    return getGridPos(kTutorialEndSlotX, kTutorialEndSlotY);
+}
+
+// =============================================================================================
+// dragging
+// =============================================================================================
+
+eng::Vec2 GroundNode::toBoardSpace(const eng::Vec2& parentPoint) const {
+    return parentPoint - getBoundingBox().origin;
+}
+
+bool GroundNode::touchBegin(const eng::Vec2& parentPoint) {
+    if (clearedLevel || boardLocked) return false;
+    const eng::Vec2 point = toBoardSpace(parentPoint);
+    for (const auto& tile : movableTiles) {
+        if (isStaticGroup(tile->getGroup())) continue;
+        if (!tile->isCollide(point)) continue;
+        const int group = tile->getGroup();
+        for (const auto& member : movableTiles) {
+            if (member->getGroup() != group) continue;
+            member->setLocalZOrder(member->getLocalZOrder() + kLiftZOrder);
+            member->setMoving(true);
+            playSound(AudioManager::SOUND_PICKUP);
+        }
+        lastTouch = point;
+        pickedGroup = group;
+        showGuideNode();
+        return true;
+    }
+    return false;
+}
+
+void GroundNode::touchMove(const eng::Vec2& parentPoint) {
+    if (clearedLevel) return;
+    const eng::Vec2 point = toBoardSpace(parentPoint);
+    const eng::Vec2 delta = point - lastTouch;
+    for (const auto& tile : movableTiles) {
+        if (tile->getGroup() == pickedGroup) tile->setPosition(tile->getPosition() + delta);
+    }
+    lastTouch = point;
+}
+
+void GroundNode::touchEnd(const eng::Vec2&) {
+    if (pickedGroup == 0) {
+        eng::log("GroundNode::touchEnd: no group is picked up; forward the end only after touchBegin answered true");
+        return;
+    }
+    // A handler of "CLEAR_LEVEL" may let go of the board while we are still in here.
+    eng::Handle<GroundNode> keep(this);
+    if (isPossibleSnap(pickedGroup)) {
+        snapTiles(pickedGroup);
+        playSound(AudioManager::SOUND_DROP);
+    } else {
+        snapTilesDone();
+    }
+    if (isConnected()) {
+        clearLevel();
+        hideTileOutline();
+        playSound(AudioManager::SOUND_PATHSUCCESS);
+    }
+    hideGuideNode();
+    pickedGroup = 0;
+    lastTouch = eng::Vec2();
+}
+
+bool GroundNode::isPossibleSnap(int group) const {
+    auto slotUnder = [this](int position) -> std::optional<SlotCoord> {
+        const TileNode* tile = tileAtPosition(position);
+        const GridNode* slot = tile ? getGridNode(tile->getBoundingBox().center()) : nullptr;
+        if (!slot) return std::nullopt;
+        return SlotCoord{slot->getSlotX(), slot->getSlotY()};
+    };
+    return ::isPossibleSnap(snapshotTiles(), group, slotUnder);
+}
+
+void GroundNode::snapTiles(int group) {
+    boardLocked = true;
+    const int count = getGroupCount(group);
+    int k = 0;
+    bool unlockScheduled = false;
+    for (const auto& tile : movableTiles) {
+        if (tile->getGroup() != group) continue;
+        const GridNode* slot = getGridNode(tile->getBoundingBox().center());
+        if (!slot) continue;
+        tile->setSlotX(slot->getSlotX());
+        tile->setSlotY(slot->getSlotY());
+        tile->setLocalZOrder(tile->getBaseZorder() + tileZOrder(tile.get(), slot));
+        tile->setMoving(false);
+
+        const eng::Vec2 centre = slot->getPosition();
+        const eng::Vec2 dip(centre.x, centre.y - kSnapDipRatio * tile->getContentSize().width);
+        std::vector<eng::Handle<eng::Action>> steps{
+            eng::Delay::create(static_cast<float>(k) * kSnapStagger),
+            eng::MoveTo::create(kSnapDipTime, dip),
+            eng::MoveTo::create(kSnapSettleTime, centre),
+        };
+        const bool last = k + 1 == count;
+        if (last) {
+            steps.push_back(eng::Call::create([this] { snapTilesDone(); }));
+            unlockScheduled = true;
+        }
+        tile->runAction(eng::Sequence::create(std::move(steps)));
+        if (last) break;
+        ++k;
+    }
+    // Every caller checks the slots first, so this only guards against a board that would stay
+    // locked for good.
+    if (!unlockScheduled) snapTilesDone();
+}
+
+void GroundNode::snapTilesDone() {
+    boardLocked = false;
+}
+
+bool GroundNode::isExistMovingTile() const {
+    return std::any_of(movableTiles.begin(), movableTiles.end(),
+                       [](const auto& tile) { return tile->getMoving(); });
+}
+
+void GroundNode::hideTileOutline() {
+    for (const auto& outline : outlineTiles) outline->hideTile(false);
+}
+
+void GroundNode::clearTileOutlines() {
+    while (!outlineTiles.empty()) {
+        eng::Handle<TileNode> outline = outlineTiles.back();
+        outlineTiles.pop_back();
+        outline->removeFromParent(true);
+    }
+    outlineTiles.clear();
+}
+
+// =============================================================================================
+// the path check
+// =============================================================================================
+
+
+BoardTile GroundNode::snapshotOf(const TileNode& tile) {
+    BoardTile copy;
+    copy.index = tile.getIndex();
+    copy.type = tile.getTileType();
+    copy.group = tile.getGroup();
+    copy.floor = tile.getTileFloor();
+    copy.slotX = tile.getSlotX();
+    copy.slotY = tile.getSlotY();
+    copy.groupPoint = tile.getGroupPoint();
+    copy.moving = tile.getMoving();
+    return copy;
+}
+
+std::vector<BoardTile> GroundNode::snapshotTiles() const {
+    std::vector<BoardTile> tiles;
+    tiles.reserve(allTiles.size());
+    for (const auto& tile : allTiles) tiles.push_back(snapshotOf(*tile));
+    return tiles;
+}
+
+std::optional<PathWalker> GroundNode::makeWalker() const {
+    if (!levelData) return std::nullopt;
+    // The choice at a loop point between joints not yet walked.
+    auto chooseUniformly = [](int count) { return eng::randomInt(0, count - 1); };
+    return std::optional<PathWalker>(std::in_place, snapshotTiles(), *levelData, chooseUniformly);
+}
+
+int GroundNode::positionOf(const TileNode* tile) const {
+    if (!tile) return -1;
+    for (size_t i = 0; i < allTiles.size(); ++i) {
+        if (allTiles[i].get() == tile) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+TileNode* GroundNode::tileAtPosition(int position) const {
+    if (position < 0 || position >= static_cast<int>(allTiles.size())) return nullptr;
+    return allTiles[static_cast<size_t>(position)].get();
+}
+
+std::vector<int> GroundNode::positionsOf(const TileList& list) const {
+    std::vector<int> positions;
+    positions.reserve(list.size());
+    for (const auto& tile : list) positions.push_back(positionOf(tile.get()));
+    return positions;
+}
+
+GroundNode::TileList GroundNode::tilesAt(const std::vector<int>& positions) const {
+    TileList list;
+    list.reserve(positions.size());
+    for (int position : positions) {
+        if (TileNode* tile = tileAtPosition(position)) list.emplace_back(tile);
+    }
+    return list;
+}
+
+bool GroundNode::isConnected() {
+    if (writeTileOrder()) return true;
+    while (!orderedTiles.empty()) orderedTiles.pop_back();
+    return false;
+}
+
+bool GroundNode::writeTileOrder() {
+    std::optional<PathWalker> walker = makeWalker();
+    if (!walker) return false;
+    const bool complete = walker->writeTileOrder();
+    if (const char* message = walker->failureMessage()) eng::log("%s", message);
+    orderedTiles = tilesAt(walker->ordered());
+    return complete;
+}
+
+bool GroundNode::isSuccessWrite(TileList& path, TileNode*& current, TileNode* candidate, int& groupCount) {
+    std::optional<PathWalker> walker = makeWalker();
+    if (!walker) return false;
+    std::vector<int> positions = positionsOf(path);
+    int currentPosition = positionOf(current);
+    const bool accepted = walker->isSuccessWrite(positions, currentPosition, positionOf(candidate), groupCount);
+    path = tilesAt(positions);
+    current = tileAtPosition(currentPosition);
+    return accepted;
+}
+
+bool GroundNode::isExistOrderedTile(const TileList& path, const TileNode* tile) const {
+    return std::any_of(path.begin(), path.end(), [tile](const auto& entry) { return entry.get() == tile; });
+}
+
+void GroundNode::getOrderedTiles(TileList& out, TileNode* entry) const {
+    std::optional<PathWalker> walker = makeWalker();
+    if (!walker) return;
+    std::vector<int> run;
+    walker->getOrderedTiles(run, positionOf(entry));
+    for (const auto& tile : tilesAt(run)) out.push_back(tile);
+}
+
+bool GroundNode::isConnectBeginPoint() const {
+    std::optional<PathWalker> walker = makeWalker();
+    return walker && walker->isConnectBeginPoint();
+}
+
+bool GroundNode::isConnectEndPoint() const {
+    std::optional<PathWalker> walker = makeWalker();
+    return walker && walker->isConnectEndPoint();
+}
+
+bool GroundNode::isConnectCheckPoint(const TileNode* tile) const {
+    std::optional<PathWalker> walker = makeWalker();
+    return walker && walker->isConnectCheckPoint(positionOf(tile));
+}
+
+bool GroundNode::isConnectedOtherGroup(const TileList& path) const {
+    std::optional<PathWalker> walker = makeWalker();
+    return walker && walker->isConnectedOtherGroup(positionsOf(path));
+}
+
+bool GroundNode::isAllUsedGroupPoint() const {
+    std::optional<PathWalker> walker = makeWalker();
+    return walker && walker->isAllUsedGroupPoint();
+}
+
+DIRTYPE GroundNode::getTileDir(const TileNode* from, const TileNode* to) const {
+    if (!from || !to) return DIR_NONE;
+    return PathWalker::getTileDir(SlotCoord{from->getSlotX(), from->getSlotY()},
+                                  SlotCoord{to->getSlotX(), to->getSlotY()});
+}
+
+bool GroundNode::isExistCheckPoint() const {
+    return std::any_of(pointTiles.begin(), pointTiles.end(),
+                       [](const auto& tile) { return tile->getTileType() == TileKinds::TILE_CHECK; });
+}
+
+// =============================================================================================
+// level clear
+// =============================================================================================
+
+void GroundNode::createActorNode() {
+    const TileNode* end = getEndTileNode();
+    if (!end) return;
+    eng::Handle<ActorNode> actor = ActorNode::create();
+    actor->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    actor->setContentSize(tileSize);
+    actor->setScale(0.0f);
+    actor->setSlotX(end->getSlotX());
+    actor->setSlotY(end->getSlotY());
+    actor->setPosition(end->getPosition());
+    const int type = eng::Engine::get().settings().getInt(GameConstants::kKeyActorType,
+                                                          GameConstants::kDefaultActorType);
+    actor->initialize(static_cast<ActorNode::ACTORTYPE>(type), DIR_DOWN);
+    addChild(actor, kActorZOrder);
+    actorNode = actor;
+}
+
+void GroundNode::spawnActor() {
+    createActorNode();
+    if (!actorNode) return;
+    actorNode->runAction(eng::Together::create({
+        eng::elasticOut(eng::ScaleTo::create(kActorPopTime, 1.0f), kActorPopPeriod),
+        eng::JumpTo::create(kActorPopTime, actorNode->getPosition(), tileSize.height, 1),
+    }));
+}
+
+void GroundNode::removeActorNode() {
+    if (!actorNode) return;
+    eng::Handle<ActorNode> actor = std::move(actorNode);
+    actor->removeFromParent(true);
+}
+
+void GroundNode::clearLevel() {
+    clearedLevel = true;
+    eng::Engine::get().notifications().post(kClearLevel, eng::NoteObject{levelNumber()});
+    if (orderedTiles.empty()) return;
+    std::reverse(orderedTiles.begin(), orderedTiles.end());
+    if (!actorNode) return;
+
+    const float jumpHeight = tileSize.height;
+    // Jump to the slot, not to where the tile is drawn: the drop that completed the path may still
+    // be sliding its group home.
+    auto restingPlace = [this](const TileNode* tile) {
+        return getGridPos(tile->getSlotX(), tile->getSlotY());
+    };
+    std::vector<eng::Handle<eng::Action>> walk;
+    for (size_t i = 0; i < orderedTiles.size(); ++i) {
+        eng::Handle<TileNode> tile = orderedTiles[i];
+        if (i == 0) {
+            tile->setFrizon();
+            continue;
+        }
+        eng::Handle<TileNode> previous = orderedTiles[i - 1];
+        walk.push_back(eng::Call::create([this, previous, tile] { updateActorDir(previous.get(), tile.get()); }));
+        walk.push_back(eng::easeIn(
+            eng::JumpTo::create(kWalkJumpTime, restingPlace(tile.get()), jumpHeight, 1), kWalkEaseRate));
+        walk.push_back(eng::Call::create([this, tile] { jumpActorDone(tile.get()); }));
+    }
+    walk.push_back(eng::Call::create([this] { clearActorArrived(); }));
+    walk.push_back(eng::JumpTo::create(kArrivalHopsTime, restingPlace(orderedTiles.back().get()),
+                                       jumpHeight, kArrivalHops));
+    walk.push_back(eng::Call::create([this] { clearLevelEvent(); }));
+    actorNode->runAction(eng::Sequence::create(std::move(walk)));
+
+    for (const auto& point : pointTiles) {
+        if (!isExistOrderedTile(orderedTiles, point.get())) point->clearEvent(kOffPathFadeTime);
+    }
+}
+
+void GroundNode::updateActorDir(const TileNode* from, const TileNode* to) {
+    if (!actorNode) return;
+    actorNode->updateDir(getTileDir(from, to));
+}
+
+void GroundNode::jumpActorDone(TileNode* tile) {
+    if (!actorNode || !tile) return;
+    actorNode->setSlotX(tile->getSlotX());
+    actorNode->setSlotY(tile->getSlotY());
+    actorNode->bounce();
+    tile->setFrizon();
+    if (tile->getTileFloor() >= 2) {
+        if (TileNode* below = getTileNode(tile->getSlotX(), tile->getSlotY() - 2)) below->setFrizon();
+    }
+    playSound(eng::randomInt(AudioManager::SOUND_JUMP1, AudioManager::SOUND_JUMP3));
+}
+
+void GroundNode::clearActorArrived() {
+    if (actorNode) actorNode->updateDir(DIR_DOWN);
+    playSound(AudioManager::SOUND_ARRIVED);
+}
+
+void GroundNode::clearLevelEvent() {
+    const float height = visibleHeight();
+    const TileList tiles = allTiles;
+    for (const auto& tile : tiles) {
+        const float duration = eng::randomReal(kFlyOutMinTime, kFlyOutMaxTime);
+        const eng::Vec2 away(tile->getPositionX(), tile->getPositionY() + height);
+        TileNode* raw = tile.get();
+        tile->runAction(eng::Sequence::create({
+            eng::easeIn(eng::MoveTo::create(duration, away), kFlyOutEaseRate),
+            eng::Call::create([this, raw] { clearTile(raw); }),
+        }));
+        tile->clearEvent(duration);
+    }
+    if (actorNode) {
+        const float duration = eng::randomReal(kFlyOutMinTime, kFlyOutMaxTime);
+        const eng::Vec2 away(actorNode->getPositionX(), actorNode->getPositionY() + height);
+        actorNode->runAction(eng::Sequence::create({
+            eng::easeIn(eng::MoveTo::create(duration, away), kFlyOutEaseRate),
+            eng::Call::create([this] { removeActorNode(); }),
+        }));
+        actorNode->clearEvent(duration);
+    }
+    scheduleOnce([this](float elapsed) { clearLevelEventDone(elapsed); }, kClearDoneDelay,
+                 "clearLevelEventDone");
+}
+
+void GroundNode::clearLevelEventDone(float) {
+    eng::Engine::get().notifications().post(kClearLevelDone, eng::NoteObject{levelNumber()});
+}
