@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "eng/Application.h"
 #include "eng/Audio.h"
 #include "eng/Files.h"
 #include "eng/GameServices.h"
@@ -35,6 +36,8 @@ struct TestOptions {
 class Engine {
 public:
     static Engine& get();
+    // The engine if one exists, else null (never creates one; for destructors and clean-up).
+    static Engine* getIfCreated();
     // Sets up a fresh engine for a test (replacing any earlier one): silent audio, fixed steps.
     static Engine& createForTests(const TestOptions& options = {});
     static void destroy();
@@ -53,6 +56,7 @@ public:
     bool hasView() const { return viewCreated_; }
     // Creates the window (or the offscreen surface in headless mode) with this title.
     bool createView(const std::string& title);
+    bool createView(const std::string& title, const SurfaceAttributes& attributes);
     void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
     double getAnimationInterval() const { return animationInterval_; }
     void setDisplayStats(bool on) { displayStats_ = on; }
@@ -65,6 +69,7 @@ public:
     void runWithScene(const Handle<Scene>& scene);
     Scene* getRunningScene() const { return scene_.get(); }
     // One frame: input already delivered; runs the main-thread queue, schedules, actions, draw.
+    // Does nothing while the animation is stopped. Does not present; the loop does that.
     void stepFrame(float dt);
     // Update only (no draw), for tests without graphics.
     void advance(float dt);
@@ -98,6 +103,9 @@ public:
     ~Engine();
 
 private:
+    // Releases the scene, stops every action and schedule, closes the surface and the audio.
+    void shutdown();
+
     Files files_;
     Settings settings_;
     Notifications notifications_;

@@ -43,13 +43,16 @@ public:
     void keyReleased(Key key);
 
 private:
-    struct TouchEntry { Node* owner; TouchListener l; };
-    struct KeyEntry { Node* owner; KeyListener l; };
+    // Ids let a delivery that works on a copy of the list skip listeners removed meanwhile.
+    struct TouchEntry { Node* owner; TouchListener l; unsigned id = 0; };
+    struct KeyEntry { Node* owner; KeyListener l; unsigned id = 0; };
     std::vector<TouchEntry> touch_;
     std::vector<KeyEntry> keys_;
     Node* claimedBy_ = nullptr;
     bool down_ = false;
     Touch current_;
+    unsigned claimedId_ = 0;
+    unsigned nextId_ = 1;
 };
 
 }  // namespace eng

@@ -1,0 +1,76 @@
+// Search paths: the chosen resolution folder first, the resource root always last.
+
+#include "eng/Files.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "eng/Log.h"
+
+namespace eng {
+namespace {
+
+std::string joinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    if (folder.back() == '/') return folder + name;
+    return folder + "/" + name;
+}
+
+bool isAbsolute(const std::string& path) {
+    return !path.empty() && path.front() == '/';
+}
+
+bool pathExists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+}  // namespace
+
+void Files::setResourceRoot(const std::string& root) {
+    root_ = root;
+}
+
+void Files::setSearchPaths(const std::vector<std::string>& paths) {
+    paths_ = paths;
+}
+
+std::vector<std::string> Files::searchPaths() const {
+    std::vector<std::string> result;
+    result.reserve(paths_.size() + 1);
+    for (const std::string& p : paths_) {
+        result.push_back(isAbsolute(p) ? p : joinPath(root_, p));
+    }
+    result.push_back(root_);
+    return result;
+}
+
+std::string Files::fullPathFor(const std::string& name) const {
+    if (name.empty()) return {};
+    if (isAbsolute(name)) return pathExists(name) ? name : std::string();
+    for (const std::string& folder : searchPaths()) {
+        std::string candidate = joinPath(folder, name);
+        if (pathExists(candidate)) return candidate;
+    }
+    return {};
+}
+
+std::optional<std::string> Files::readText(const std::string& name) const {
+    std::string path = fullPathFor(name);
+    if (path.empty()) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        log("Could not read file %s", path.c_str());
+        return std::nullopt;
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (in.bad()) {
+        log("Could not read file %s", path.c_str());
+        return std::nullopt;
+    }
+    return content.str();
+}
+
+}  // namespace eng

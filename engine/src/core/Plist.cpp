@@ -1,0 +1,72 @@
+// Property-list dictionaries: the string tables are written in this format.
+
+#include "eng/Plist.h"
+
+#include <cstring>
+#include <pugixml.hpp>
+
+#include "eng/Log.h"
+
+namespace eng {
+namespace {
+
+// The text a value element stands for, or nothing for a kind we do not read (arrays, dates...).
+std::optional<std::string> valueText(const pugi::xml_node& value) {
+    const char* kind = value.name();
+    if (std::strcmp(kind, "string") == 0 || std::strcmp(kind, "integer") == 0 ||
+        std::strcmp(kind, "real") == 0) {
+        return std::string(value.child_value());
+    }
+    if (std::strcmp(kind, "true") == 0) return std::string("true");
+    if (std::strcmp(kind, "false") == 0) return std::string("false");
+    return std::nullopt;
+}
+
+pugi::xml_node nextElement(pugi::xml_node node) {
+    do node = node.next_sibling();
+    while (node && node.type() != pugi::node_element);
+    return node;
+}
+
+pugi::xml_node rootDictionary(const pugi::xml_document& doc) {
+    pugi::xml_node root = doc.document_element();
+    if (std::strcmp(root.name(), "dict") == 0) return root;
+    if (std::strcmp(root.name(), "plist") == 0) return root.child("dict");
+    return {};
+}
+
+}  // namespace
+
+std::optional<Dictionary> readPlistDictionary(const std::string& fullPath) {
+    pugi::xml_document doc;
+    pugi::xml_parse_result parsed = doc.load_file(fullPath.c_str());
+    if (parsed.status == pugi::status_file_not_found || parsed.status == pugi::status_io_error) {
+        log("Could not open property list %s", fullPath.c_str());
+        return std::nullopt;
+    }
+    if (!parsed) {
+        log("Could not read property list %s: %s", fullPath.c_str(), parsed.description());
+        return std::nullopt;
+    }
+    pugi::xml_node dict = rootDictionary(doc);
+    if (!dict) {
+        log("Could not read property list %s: %s", fullPath.c_str(), "no root dictionary");
+        return std::nullopt;
+    }
+
+    Dictionary result;
+    for (pugi::xml_node key = dict.child("key"); key; key = key.next_sibling("key")) {
+        pugi::xml_node value = nextElement(key);
+        std::optional<std::string> text;
+        if (value && std::strcmp(value.name(), "key") != 0) text = valueText(value);
+        if (!text) {
+            log("Property list %s: key \"%s\" has no readable value; skipped", fullPath.c_str(),
+                key.child_value());
+            continue;
+        }
+        result[key.child_value()] = *text;
+    }
+    return result;
+}
+
+}  // namespace eng
