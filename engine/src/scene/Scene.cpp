@@ -1,6 +1,7 @@
 #include "eng/Scene.h"
 
 #include "eng/Engine.h"
+#include "eng/Shader.h"
 
 namespace eng {
 
