@@ -1,0 +1,13 @@
+#include "ButtonBase.h"
+
+#include "AudioManager.h"
+
+eng::Handle<ButtonBase> ButtonBase::create() { return eng::createObject<ButtonBase>(); }
+
+ButtonBase::~ButtonBase() = default;
+
+bool ButtonBase::init() { return eng::Node::init(); }
+
+void ButtonBase::select() { AudioManager::getInstance()->playAudio(AudioManager::SOUND_BUTTON); }
+
+void ButtonBase::unselect() {}

@@ -1,0 +1,97 @@
+#include "LayerBase.h"
+
+#include "eng/Actions.h"
+#include "eng/Engine.h"
+
+namespace {
+
+// The slides swing past their end and back; a period this long keeps the swing to one soft
+// overshoot instead of the usual rapid wobble.
+constexpr float kSlideElasticPeriod = 3.0f;
+
+}  // namespace
+
+std::string LayerBase::removalNotificationFor(int type) {
+    switch (type) {
+        case LAYER_MESSAGEBOX: return "REMOVE_MESSAGEBOX";
+        case LAYER_GAMEMENU: return "REMOVE_GAMEMENU";
+        case LAYER_MAINMENU: return "REMOVE_MAINMENU";
+        case LAYER_PLAY: return "REMOVE_PLAY";
+        case LAYER_HUD: return "REMOVE_HUD";
+        case LAYER_LEVEL: return "REMOVE_LEVEL";
+        case LAYER_CLEARLEVEL: return "REMOVE_CLEARLEVEL";
+        default: return {};
+    }
+}
+
+LayerBase::~LayerBase() = default;
+
+void LayerBase::update(float dt) { (void)dt; }
+
+bool LayerBase::init() {
+    if (!eng::Node::init()) return false;
+    eng::View& view = eng::Engine::get().view();
+    eng::Vec2 origin = view.getVisibleOrigin();
+    eng::Size size = view.getVisibleSize();
+    visibleRect = eng::Rect(origin.x, origin.y, size.width, size.height);
+    return true;
+}
+
+void LayerBase::onShowDone() {}
+
+void LayerBase::onHideDone() {
+    displayed = false;
+    std::string name = removalNotificationFor(layerType);
+    if (!name.empty()) eng::Engine::get().notifications().post(name);
+}
+
+LayerBase::LAYERTYPE LayerBase::getLayerType() const { return layerType; }
+void LayerBase::setLayerType(LAYERTYPE type) { layerType = type; }
+bool LayerBase::getDisplay() const { return displayed; }
+void LayerBase::setDisplay(bool display) { displayed = display; }
+
+// The off-screen coordinates are the visible width and height themselves, not offsets from the
+// visible origin.
+void LayerBase::showLayerFromLeft(float d) { showLayerFrom({-visibleRect.size.width, visibleRect.origin.y}, d); }
+void LayerBase::showLayerFromRight(float d) { showLayerFrom({visibleRect.size.width, visibleRect.origin.y}, d); }
+void LayerBase::showLayerFromUp(float d) { showLayerFrom({visibleRect.origin.x, visibleRect.size.height}, d); }
+void LayerBase::showLayerFromDown(float d) { showLayerFrom({visibleRect.origin.x, -visibleRect.size.height}, d); }
+void LayerBase::hideLayerToLeft(float d) { hideLayerTo({-visibleRect.size.width, visibleRect.origin.y}, d); }
+void LayerBase::hideLayerToRight(float d) { hideLayerTo({visibleRect.size.width, visibleRect.origin.y}, d); }
+void LayerBase::hideLayerToUp(float d) { hideLayerTo({visibleRect.origin.x, visibleRect.size.height}, d); }
+void LayerBase::hideLayerToDown(float d) { hideLayerTo({visibleRect.origin.x, -visibleRect.size.height}, d); }
+
+void LayerBase::showLayerFrom(const eng::Vec2& start, float duration) {
+    setPosition(start);
+    runAction(eng::Sequence::create({
+        eng::elasticOut(eng::MoveTo::create(duration, visibleRect.origin), kSlideElasticPeriod),
+        eng::Call::create([this] {
+            eng::Handle<LayerBase> keepAlive(this);
+            onShowDone();
+        }),
+    }));
+    displayed = true;
+}
+
+void LayerBase::hideLayerTo(const eng::Vec2& end, float duration) {
+    setPosition(visibleRect.origin);
+    runAction(eng::Sequence::create({
+        eng::elasticIn(eng::MoveTo::create(duration, end), kSlideElasticPeriod),
+        // The removal handler drops the controller's reference inside onHideDone; this one keeps
+        // the screen alive until the call has returned.
+        eng::Call::create([this] {
+            eng::Handle<LayerBase> keepAlive(this);
+            onHideDone();
+        }),
+    }));
+}
+
+eng::Vec2 LayerBase::toLocal(const eng::Touch& touch) const {
+    return touch.getLocation() - getPosition();
+}
+
+void LayerBase::describe(eng::Describer& out) const {
+    eng::Node::describe(out);
+    out.field("layerType", static_cast<int>(layerType));
+    out.field("displayed", displayed);
+}
