@@ -41,7 +41,7 @@ public:
 private:
     LevelManager() = default;
     LevelData* appendRecord(int kind);
-    void addCode(LevelData* data, int code);
+    void reportRefusedCodes(LevelData* data, int refused);
 
     int curLevel = 0;
     std::vector<eng::Handle<LevelData>> levels;

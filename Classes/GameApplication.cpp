@@ -1,0 +1,120 @@
+#include "GameApplication.h"
+
+#include "AudioManager.h"
+#include "DesktopPlatform.h"
+#include "GameManager.h"
+#include "LevelManager.h"
+#include "ServiceManager.h"
+#include "StringManager.h"
+#include "eng/Engine.h"
+
+namespace {
+
+constexpr float kDesignWidth = 320.0f;
+constexpr float kDesignHeight = 480.0f;
+
+// Resource sets by width in pixels; heights play no part in the choice.
+constexpr float kSmallResourceWidth = 320.0f;
+constexpr float kMediumResourceWidth = 640.0f;
+constexpr float kLargeResourceWidth = 1536.0f;
+constexpr const char* kSmallResourceFolder = "res/SD";
+constexpr const char* kMediumResourceFolder = "res/HD";
+constexpr const char* kLargeResourceFolder = "res/HDR";
+
+constexpr double kFrameInterval = 1.0 / 60.0;
+
+constexpr const char* kOfflineFlag = "--offline";
+constexpr const char* kGameNameKey = "gamename";
+
+}  // namespace
+
+GameApplication::~GameApplication() = default;
+
+std::vector<std::pair<std::string, std::string>> GameApplication::extraFlags() const {
+    return {{kOfflineFlag, "play signed out: every sign-in to the game services fails"}};
+}
+
+void GameApplication::onExtraFlag(const std::string& flag) {
+    // The engine may not exist yet while the command line is read; launch applies the choice.
+    if (flag == kOfflineFlag) signInDisabled_ = true;
+}
+
+eng::SurfaceAttributes GameApplication::surfaceAttributes() {
+    eng::SurfaceAttributes attributes;
+    attributes.red = attributes.green = attributes.blue = attributes.alpha = 8;
+    attributes.depth = 24;
+    attributes.stencil = 8;
+    return attributes;
+}
+
+bool GameApplication::onLaunched() {
+    eng::Engine& engine = eng::Engine::get();
+    DesktopPlatform::install(engine.platform());
+    if (signInDisabled_) engine.services().setSignInDisabled(true);
+
+    // Strings come first: the view's window name is a localised text.
+    StringManager::getInstance()->initManager();
+    ServiceManager::getInstance()->initManager();
+    initOpenGL();
+    initFrameLoop();
+    initMultiResolution();
+    initManagers();
+    initBeginScene();
+    return true;
+}
+
+void GameApplication::onEnteredBackground() {
+    eng::Engine::get().stopAnimation();
+    AudioManager::getInstance()->pauseMusic(true);
+}
+
+void GameApplication::onWillEnterForeground() {
+    eng::Engine::get().startAnimation();
+    AudioManager::getInstance()->resumeMusic(true);
+}
+
+GameApplication::ResourceChoice GameApplication::chooseResources(float frameWidth) {
+    if (frameWidth > kMediumResourceWidth) {
+        return {kLargeResourceFolder, kLargeResourceWidth / kDesignWidth};
+    }
+    if (frameWidth > kSmallResourceWidth) {
+        return {kMediumResourceFolder, kMediumResourceWidth / kDesignWidth};
+    }
+    return {kSmallResourceFolder, kSmallResourceWidth / kDesignWidth};
+}
+
+void GameApplication::initOpenGL() {
+    eng::Engine& engine = eng::Engine::get();
+    if (engine.hasView()) return;
+    engine.createView(StringManager::getInstance()->getString(kGameNameKey));
+}
+
+void GameApplication::initFrameLoop() {
+    eng::Engine& engine = eng::Engine::get();
+    engine.setDisplayStats(false);
+    engine.setAnimationInterval(kFrameInterval);
+}
+
+void GameApplication::initMultiResolution() {
+    eng::Engine& engine = eng::Engine::get();
+    eng::View& view = engine.view();
+    view.setDesignResolution(kDesignWidth, kDesignHeight);
+    const ResourceChoice choice = chooseResources(view.getFrameSize().width);
+    view.setContentScaleFactor(choice.contentScale);
+    // The resource root stays searched behind the folder, for fonts, sounds and string tables.
+    engine.files().setSearchPaths({choice.folder});
+}
+
+void GameApplication::initManagers() {
+    AudioManager::getInstance()->initManager();
+    LevelManager::getInstance()->initManager();
+    GameManager::getInstance()->initManager();
+}
+
+eng::Handle<eng::Scene> GameApplication::createBeginScene() {
+    return eng::Scene::create();
+}
+
+void GameApplication::initBeginScene() {
+    eng::Engine::get().runWithScene(createBeginScene());
+}

@@ -1,0 +1,104 @@
+#include "LevelManager.h"
+
+#include <cstdarg>
+
+#include "GameConstants.h"
+#include "LevelTable.h"
+#include "ServiceManager.h"
+#include "eng/Engine.h"
+#include "eng/Log.h"
+
+namespace {
+
+constexpr const char* kResetDoneNotification = "RESET_PROCESS_DONE";
+// needReverse reads the entry after `index`, so the last usable index is one below the last slot.
+constexpr int kLastCheckableIndex = LevelData::kCapacity - 2;
+
+}  // namespace
+
+LevelManager* LevelManager::getInstance() {
+    // Never destroyed: screens keep LevelData pointers for as long as the process runs.
+    static LevelManager* instance = new LevelManager();
+    return instance;
+}
+
+void LevelManager::initManager() {
+    levels.clear();
+    for (const LevelEntry& entry : levelTable()) addLevel(entry.kind, entry.codes);
+    levels.shrink_to_fit();
+}
+
+LevelData* LevelManager::appendRecord(int kind) {
+    eng::Handle<LevelData> data = LevelData::create();
+    data->setLevel(static_cast<int>(levels.size()) + 1);
+    data->setLevelType(static_cast<LevelData::LEVELTYPE>(kind));
+    levels.push_back(data);
+    return data.get();
+}
+
+void LevelManager::reportRefusedCodes(LevelData* data, int refused) {
+    // A record has a fixed capacity; refusing the rest keeps the level playable up to there.
+    if (refused == 0) return;
+    eng::log("Level %d holds at most %d tiles: %d tile codes refused", data->getLevel(),
+             data->getCount(), refused);
+}
+
+void LevelManager::addData(int kind, ...) {
+    LevelData* data = appendRecord(kind);
+    int refused = 0;
+    va_list codes;
+    va_start(codes, kind);
+    for (int code = va_arg(codes, int); code != 0; code = va_arg(codes, int)) {
+        if (!data->addTileCode(code)) ++refused;
+    }
+    va_end(codes);
+    reportRefusedCodes(data, refused);
+}
+
+void LevelManager::addLevel(int kind, const std::vector<int>& codes) {
+    LevelData* data = appendRecord(kind);
+    int refused = 0;
+    for (int code : codes) {
+        // A 0 ends a level's list of codes, as in addData.
+        if (code == 0) break;
+        if (!data->addTileCode(code)) ++refused;
+    }
+    reportRefusedCodes(data, refused);
+}
+
+LevelData* LevelManager::getData(int level) {
+    for (const eng::Handle<LevelData>& data : levels) {
+        if (data->getLevel() == level) return data.get();
+    }
+    return nullptr;
+}
+
+int LevelManager::getCount() {
+    return static_cast<int>(levels.size());
+}
+
+int LevelManager::getSavedLevel() {
+    return eng::Engine::get().settings().getInt(GameConstants::kKeySavedLevel,
+                                                GameConstants::kDefaultSavedLevel);
+}
+
+void LevelManager::setSavedLevel(int level) {
+    // Replaying a cleared level changes nothing, and nothing is submitted.
+    if (getSavedLevel() >= level) return;
+    eng::Engine::get().settings().setInt(GameConstants::kKeySavedLevel, level);
+    ServiceManager::getInstance()->submitScore(GameConstants::kLeaderboardName, level);
+}
+
+void LevelManager::resetProcess() {
+    eng::Engine::get().settings().setInt(GameConstants::kKeySavedLevel, 0);
+    curLevel = 0;
+    eng::Engine::get().notifications().post(kResetDoneNotification);
+}
+
+bool LevelManager::needReverse(LevelData* data, int index) {
+    if (!data || index < 0 || index > kLastCheckableIndex) {
+        eng::log("needReverse: no tile %d to compare with the next one", index);
+        return true;
+    }
+    return data->getTileGroup(index + 1) != data->getTileGroup(index);
+}

@@ -1,0 +1,7 @@
+#include "GameApplication.h"
+#include "eng/Application.h"
+
+int main(int argc, char** argv) {
+    GameApplication app;
+    return eng::runApplication(app, argc, argv, "1.0.0");
+}
