@@ -31,7 +31,8 @@ public:
     int getEndGroup() const { return endGroup; }
     void setEndGroup(int group) { endGroup = group; }
 
-    // Per tile; the index must lie in 0..kCapacity-1 (asserted).
+    // Per tile, index 0..kCapacity-1; another index is logged, reads answer 0 (slots -1, flags
+    // false) and writes are ignored.
     int getTileType(int index) const;
     void setTileType(int index, int type);
     int getColorType(int index) const;
@@ -53,7 +54,8 @@ public:
     bool addTileCode(int code);
 
 private:
-    static void checkIndex(int index);
+    // Logs and answers false for an index outside the record.
+    bool isValidIndex(int index) const;
 
     int level = 0;
     int count = 0;

@@ -1,0 +1,246 @@
+// The path check: the fixed levels with their pieces home, the tile order it yields, each rule
+// that makes it fail, and the two walks that must end instead of going round for ever.
+#include <gtest/gtest.h>
+
+
+#include "PathWalker.h"
+#include "RulesTestSupport.h"
+
+namespace {
+
+using namespace rules_test;
+using TK = TileKinds;
+
+PathWalker walkerFor(const LoadedLevel& level, int choice = 0) {
+    return PathWalker(level.tiles, *level.data, pickAlways(choice));
+}
+
+std::vector<int> range(int first, int last, int step = 1) {
+    std::vector<int> out;
+    for (int i = first; step > 0 ? i <= last : i >= last; i += step) out.push_back(i);
+    return out;
+}
+
+std::vector<int> concat(std::initializer_list<std::vector<int>> parts) {
+    std::vector<int> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+LoadedLevel withExtraCode(const LevelEntry& entry, int code) {
+    std::vector<int> codes = entry.codes;
+    codes.insert(codes.end() - 1, code);  // the end point stays last
+    return loadLevel(entry.kind, codes);
+}
+
+// ---- the fixed levels -------------------------------------------------------------------
+
+TEST(PathWalker, FixedLevelsPassWithPiecesHomeWhateverTheLoopChoice) {
+    for (int number : {1, 2, 3, 6, 31, 100}) {
+        for (int choice : {0, -1}) {
+            const LoadedLevel level = loadTableLevel(number);
+            PathWalker walker = walkerFor(level, choice);
+            EXPECT_TRUE(walker.isConnected()) << "level " << number << ", choice " << choice;
+            EXPECT_EQ(walker.failure(), PathWalker::Failure::None);
+        }
+    }
+}
+
+TEST(PathWalker, TileOrderOfTheFixedLevels) {
+    struct Case { const char* name; int number; int choice; std::vector<int> order; };
+    const Case cases[] = {
+        {"level 1 runs forwards through group 2", 1, 0, range(0, 5)},
+        // The loop point sits between group 2 and group 4; either way round ends on it again.
+        {"level 2 starting into group 2", 2, 0, concat({range(0, 15), {0}})},
+        {"level 2 starting into group 4", 2, -1, concat({{0}, range(15, 1, -1), {0}})},
+        // (1, 17) only touches another begin point and is taken out again; (2, 17) is never added.
+        {"level 3 from its second begin point", 3, 0, concat({{1}, range(3, 13)})},
+        // Covered floor-1 pieces stay out of the path: (2, 13) and (2, 19) in groups 2 and 3, and
+        // (4, 19) in group 4, which is entered at its last joint and read backwards; the walk
+        // hops down from the raised (4, 21) onto (4, 19) to reach group 5.
+        {"level 100 hops down", 100, 0,
+         concat({range(0, 4), range(6, 9), {11}, range(16, 13, -1), range(17, 31)})},
+    };
+    for (const Case& c : cases) {
+        const LoadedLevel level = loadTableLevel(c.number);
+        PathWalker walker = walkerFor(level, c.choice);
+        ASSERT_TRUE(walker.isConnected()) << c.name;
+        EXPECT_EQ(indexesOf(level.tiles, walker.ordered()), c.order) << c.name;
+    }
+}
+
+TEST(PathWalker, PreChecksOfTheFixedLevels) {
+    const LoadedLevel loop = loadTableLevel(2);
+    EXPECT_TRUE(walkerFor(loop).isConnectBeginPoint()) << "a loop point may touch two group points";
+    EXPECT_TRUE(walkerFor(loop).isConnectEndPoint());
+    EXPECT_TRUE(walkerFor(loadTableLevel(31)).isExistCheckPoint());
+    EXPECT_FALSE(walkerFor(loadTableLevel(1)).isExistCheckPoint());
+}
+
+// ---- failures ---------------------------------------------------------------------------
+
+// Begin point, group 2 (three tiles), check point, group 3 (three tiles), end point, in a
+// straight line along the up axis.
+Sketch straightLevel(int groupThreeShift) {
+    Sketch s({6, 10});
+    s.add(TK::TILE_BEGIN, 1, 0, 0)
+        .add(TK::TILE_JOINT, 2, 1, 0).add(TK::TILE_BRIDGE, 2, 2, 0).add(TK::TILE_JOINT, 2, 3, 0)
+        .add(TK::TILE_CHECK, 1, 4, 0)
+        .add(TK::TILE_JOINT, 3, 5, groupThreeShift).add(TK::TILE_BRIDGE, 3, 6, groupThreeShift)
+        .add(TK::TILE_JOINT, 3, 7, groupThreeShift)
+        .add(TK::TILE_END, 1, 8, groupThreeShift);
+    return s;
+}
+
+TEST(PathWalker, CheckPointNeedsExactlyTwoGroupPoints) {
+    struct Case { const char* name; std::vector<int> codes; int neighbours; };
+    Sketch three = straightLevel(0);
+    three.add(TK::TILE_CHECK, 1, 4, 1);  // a second check point beside the first
+    const Case cases[] = {
+        {"one: group 3 lies aside", straightLevel(2).codes(), 1},
+        {"two", straightLevel(0).codes(), 2},
+        {"three", three.codes(), 3},
+    };
+    for (const Case& c : cases) {
+        const LoadedLevel level = loadLevel(LevelData::LEVEL_NORMAL, c.codes);
+        PathWalker walker = walkerFor(level);
+        const int check = walker.tileAt(offset({6, 10}, 4, 0));
+        ASSERT_GE(check, 0);
+        EXPECT_EQ(walker.isConnectCheckPoint(check), c.neighbours == 2) << c.name;
+        EXPECT_EQ(walker.isConnected(), c.neighbours == 2) << c.name;
+        EXPECT_EQ(walker.failure(), PathWalker::Failure::None) << c.name << ": fails silently";
+    }
+}
+
+TEST(PathWalker, FailureRules) {
+    const LevelEntry& one = levelTable().at(0);
+    // Group 2 runs up from the begin point; group 3 turns right and comes back beside it.
+    Sketch alongside({6, 10});
+    alongside.add(TK::TILE_BEGIN, 1, 0, 0)
+        .add(TK::TILE_JOINT, 2, 1, 0).add(TK::TILE_BRIDGE, 2, 2, 0).add(TK::TILE_BRIDGE, 2, 3, 0)
+        .add(TK::TILE_JOINT, 2, 4, 0)
+        .add(TK::TILE_JOINT, 3, 4, 1).add(TK::TILE_BRIDGE, 3, 3, 1).add(TK::TILE_JOINT, 3, 2, 1)
+        .add(TK::TILE_END, 1, 2, 2);
+    // A group of two joints between begin and end; its joints may touch more than one point.
+    const std::vector<int> twoJoints = {20010614, 82020515, 82020516, 30010417, 40010514};
+    // Level 1 with a group 3 that the path never enters.
+    std::vector<int> unentered = one.codes;
+    unentered.insert(unentered.end() - 1, {82030210, 82030211});
+
+    struct Case {
+        const char* name;
+        LoadedLevel level;
+        bool connected;
+        PathWalker::Failure failure;
+    };
+    const Case cases[] = {
+        {"plain piece beside a piece of another group", loadLevel(LevelData::LEVEL_NORMAL, alongside.codes()),
+         false, PathWalker::Failure::ForeignContact},
+        {"plain piece beside a check point the path passes", withExtraCode(one, 40010517), false,
+         PathWalker::Failure::ForeignContact},
+        {"joint of a group of four touching two points", withExtraCode(one, 40010514), false,
+         PathWalker::Failure::UnusedGroupPoint},
+        {"joint of a group of two touching two points", loadLevel(LevelData::LEVEL_NORMAL, twoJoints), true,
+         PathWalker::Failure::None},
+        {"begin point touching two group points", withExtraCode(one, 40010513), false,
+         PathWalker::Failure::None},
+        {"end reached while group 3 was never entered", loadLevel(LevelData::LEVEL_NORMAL, unentered), false,
+         PathWalker::Failure::None},
+    };
+    for (const Case& c : cases) {
+        PathWalker walker = walkerFor(c.level);
+        EXPECT_EQ(walker.isConnected(), c.connected) << c.name;
+        EXPECT_EQ(walker.failure(), c.failure) << c.name;
+        if (!c.connected) {
+            EXPECT_TRUE(walker.ordered().empty()) << c.name << ": a failed path is emptied";
+        }
+    }
+}
+
+TEST(PathWalker, FailureMessagesAreTheFixedLogLines) {
+    EXPECT_STREQ(PathWalker::messageOf(PathWalker::Failure::ForeignContact), "connected another group bridge tile.");
+    EXPECT_STREQ(PathWalker::messageOf(PathWalker::Failure::UnusedGroupPoint), "you must all connected group point.");
+    EXPECT_EQ(PathWalker::messageOf(PathWalker::Failure::None), nullptr);
+}
+
+TEST(PathWalker, BeginPointMayTouchOnlyOneGroupPoint) {
+    const LoadedLevel level = withExtraCode(levelTable().at(0), 40010513);
+    EXPECT_FALSE(walkerFor(level).isConnectBeginPoint());
+    EXPECT_TRUE(walkerFor(loadTableLevel(1)).isConnectBeginPoint());
+}
+
+TEST(PathWalker, UnsettledPiecesNeverConnect) {
+    {
+        LoadedLevel level = loadTableLevel(1);
+        level.tiles[2].moving = true;  // one piece still lifted, though in its home slot
+        PathWalker walker = walkerFor(level);
+        EXPECT_TRUE(walker.isExistMovingTile());
+        EXPECT_FALSE(walker.isConnected());
+    }
+    {
+        LoadedLevel level = loadTableLevel(1);
+        for (BoardTile& tile : level.tiles) {  // group 2 settled one slot to the right
+            if (tile.group != 2) continue;
+            const SlotCoord moved = BoardGeometry::rightOf({tile.slotX, tile.slotY});
+            tile.slotX = moved.x;
+            tile.slotY = moved.y;
+        }
+        PathWalker walker = walkerFor(level);
+        EXPECT_FALSE(walker.isExistMovingTile());
+        EXPECT_FALSE(walker.isConnected());
+    }
+}
+
+// ---- walks that would repeat themselves ---------------------------------------------------
+
+TEST(PathWalker, EntryIntoAGroupWithNoUsableTileIsNoAdvance) {
+    // Both joints of group 2 lie on floor 1 under hidden supports, so its run comes out empty.
+    const std::vector<int> codes = {20010410, 82120311, 92220313, 82120611, 92220613, 30010612};
+    const LoadedLevel level = loadLevel(LevelData::LEVEL_NORMAL, codes);
+    PathWalker walker = walkerFor(level);
+
+    std::vector<int> run;
+    walker.getOrderedTiles(run, walker.tileAt({3, 11}));
+    EXPECT_TRUE(run.empty());
+
+    std::vector<int> path = {walker.beginTile()};
+    int current = walker.beginTile();
+    int groups = 0;
+    EXPECT_FALSE(walker.isSuccessWrite(path, current, walker.tileAt({3, 11}), groups));
+    EXPECT_EQ(path.size(), 1u);
+    EXPECT_EQ(current, walker.beginTile());
+    EXPECT_EQ(groups, 0);
+
+    EXPECT_FALSE(walker.isConnected());
+}
+
+TEST(PathWalker, FloorHopsBetweenTwoTilesEndTheWalk) {
+    // The run of group 2 ends on a raised piece at (3, 9) whose only neighbour is the begin point;
+    // one floor down in its column lies (3, 12), whose only neighbour is already on the path.
+    const std::vector<int> codes = {20010410, 82020311, 12120312, 12220309, 82120611, 92220613, 30010612};
+    const LoadedLevel level = loadLevel(LevelData::LEVEL_NORMAL, codes);
+    PathWalker walker = walkerFor(level);
+    EXPECT_TRUE(walker.isConnectBeginPoint());
+    EXPECT_TRUE(walker.isConnectEndPoint());
+    EXPECT_EQ(walker.downFloorSlot(2, walker.tileAt({3, 9})), (SlotCoord{3, 12}));
+    EXPECT_EQ(walker.upFloorSlot(2, walker.tileAt({3, 12})), (SlotCoord{3, 9}));
+    EXPECT_FALSE(walker.isConnected());
+    EXPECT_TRUE(walker.ordered().empty());
+}
+
+// ---- directions -------------------------------------------------------------------------
+
+TEST(PathWalker, DirectionOfAStep) {
+    struct Case { SlotCoord from, to; DIRTYPE dir; };
+    const Case cases[] = {
+        {{6, 14}, {5, 15}, DIR_UP},     {{4, 12}, {4, 9}, DIR_DOWN},    {{4, 12}, {3, 11}, DIR_LEFT},
+        {{4, 12}, {4, 13}, DIR_RIGHT},  {{4, 12}, {4, 11}, DIR_DOWN},   {{4, 12}, {3, 9}, DIR_LEFT},
+        {{3, 13}, {4, 16}, DIR_RIGHT},  {{3, 13}, {3, 16}, DIR_UP},     {{4, 12}, {4, 14}, DIR_NONE},
+        {{4, 12}, {4, 12}, DIR_NONE},   {{6, 14}, {1, 30}, DIR_NONE},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PathWalker::getTileDir(c.from, c.to), c.dir)
+            << "(" << c.from.x << ", " << c.from.y << ") to (" << c.to.x << ", " << c.to.y << ")";
+}
+
+}  // namespace
