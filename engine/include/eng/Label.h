@@ -1,10 +1,12 @@
-// TrueType labels. The text is laid out in points and rasterised at the content scale factor, so
+// TrueType labels. The text is laid out in points and rasterised at the frame's pixels per point, so
 // it stays crisp at every resolution. With dimensions set, the content size is the dimensions and
 // the text wraps (at spaces, or between characters where a word is wider than the box) and is
-// aligned inside them; without, the content size is the text's own size.
+// aligned inside them; without, the content size is the text's own size. A new label is anchored at
+// its centre (0.5, 0.5).
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "eng/Node.h"
 #include "eng/Texture.h"
@@ -51,6 +53,14 @@ public:
 private:
     void markDirty() { dirty_ = true; }
     void rebuild();
+    // Breaks and measures the text (no GL needed) and sets the content size; rebuild() then draws
+    // the glyphs into the texture.
+    void layout();
+    float pixelsPerPoint() const;
+    std::vector<std::string> lines_;
+    std::vector<float> lineWidths_;  // points
+    float lineSkip_ = 0.0f;          // points
+    float layoutScale_ = 0.0f;       // pixels per point the layout was made for
     std::string text_, fontPath_;
     float fontSize_ = 12.0f;
     Size dimensions_;

@@ -17,6 +17,8 @@
 
 #include "eng/Describe.h"
 #include "eng/Object.h"
+// Complete type: every class that constructs a node destroys its Handle<ProgramState> member.
+#include "eng/Shader.h"
 #include "eng/Types.h"
 
 namespace eng {

@@ -17,17 +17,22 @@ namespace eng {
 class ShaderProgram : public Object {
 public:
     // Compiles and links; null (with the compiler's message logged) on failure. Programs built
-    // from the same sources are shared.
+    // from the same sources are shared. Without a GL context the program is a stand-in (glName 0)
+    // so that program states still carry their uniforms.
     static Handle<ShaderProgram> create(const std::string& vertexSource, const std::string& fragmentSource);
     // The engine's standard sprite program.
     static Handle<ShaderProgram> standard();
     ~ShaderProgram() override;
     unsigned glName() const { return glName_; }
+    // True when glName() names a linked program of the current GL context.
+    bool isLinked() const;
     int uniformLocation(const std::string& name) const;
 
 private:
     friend class ShaderCache;
     unsigned glName_ = 0;
+    // The GL context that owns glName_; a program that outlives its context never touches it.
+    unsigned contextGeneration_ = 0;
     mutable std::map<std::string, int> locations_;
 };
 

@@ -1,6 +1,7 @@
 // Sprites: a picture, or a rectangle of one, drawn over the node's content box. A sprite's content
 // size starts as its rectangle's size in points; setting another content size stretches the
 // picture, or, with a nine-slice centre, stretches only the centre and keeps the borders.
+// A new sprite is anchored at its centre (0.5, 0.5).
 #pragma once
 
 #include <string>
@@ -35,7 +36,8 @@ public:
     const Rect& getCenterRectNormalized() const { return centerRect_; }
 
     // The four corners in local space as drawn; changing them (a fake 3D flip) replaces the
-    // computed corners until the texture rectangle or the content size changes.
+    // computed corners until the texture rectangle or the content size changes. Corner colours
+    // (white by default) are multiplied with the node's colour and opacity.
     Quad getQuad() const;
     void setQuad(const Quad& quad);
 

@@ -22,13 +22,20 @@ public:
     const std::string& getPath() const { return path_; }
     unsigned glName() const { return glName_; }
 
-    // Uploads RGBA8 pixels (rows top to bottom); returns null without a GL context.
+    // Uploads RGBA8 pixels (rows top to bottom, alpha premultiplied as in every texture); returns
+    // null without a GL context.
     static Handle<Texture> createFromPixels(const void* rgba, int width, int height,
                                             const std::string& path = "");
 
+    // True when glName() names a texture of the current GL context (false without one).
+    bool isUploaded() const;
+
 private:
+    friend class TextureCache;
     int pixelWidth_ = 0, pixelHeight_ = 0;
     unsigned glName_ = 0;
+    // The GL context that owns glName_; a texture that outlives its context never touches it.
+    unsigned contextGeneration_ = 0;
     std::string path_;
 };
 

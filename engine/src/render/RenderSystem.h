@@ -41,4 +41,10 @@ void present();
 bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height);
 bool savePng(const std::string& path);
 
+// Changes whenever a GL context is created or destroyed. GL names made under another number
+// belong to a context that is gone and are never used or deleted.
+unsigned contextGeneration();
+// True when a GL context of this generation is current.
+bool isCurrentContext(unsigned generation);
+
 }  // namespace eng::render

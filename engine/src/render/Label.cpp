@@ -1,0 +1,192 @@
+// TrueType labels: laid out in points, drawn from one texture rasterised at the frame's pixel
+// density so that text stays crisp at every frame size.
+#include "eng/Label.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "eng/Engine.h"
+#include "eng/Log.h"
+#include "render/QuadMath.h"
+#include "render/RenderState.h"
+#include "render/RenderSystem.h"
+#include "render/TextLayout.h"
+
+namespace eng {
+
+namespace {
+
+float measureWidth(TTF_Font* font, const std::string& text, float pixelsPerPoint) {
+    if (text.empty()) return 0.0f;
+    int width = 0, height = 0;
+    if (TTF_SizeUTF8(font, text.c_str(), &width, &height) != 0) return 0.0f;
+    return static_cast<float>(width) / pixelsPerPoint;
+}
+
+float alignOffset(float room, float used, int alignment /* 0 start, 1 centre, 2 end */) {
+    if (alignment == 1) return (room - used) * 0.5f;
+    if (alignment == 2) return room - used;
+    return 0.0f;
+}
+
+// Lays one rendered line's coverage over the block (white glyphs: premultiplied, every channel
+// is the coverage).
+void blendLine(SDL_Surface* line, int left, int top, std::vector<uint8_t>& block, int blockWidth, int blockHeight) {
+    SDL_LockSurface(line);
+    const SDL_PixelFormat* format = line->format;
+    for (int y = 0; y < line->h; ++y) {
+        int by = top + y;
+        if (by < 0 || by >= blockHeight) continue;
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(line->pixels) + y * line->pitch);
+        for (int x = 0; x < line->w; ++x) {
+            int bx = left + x;
+            if (bx < 0 || bx >= blockWidth) continue;
+            unsigned coverage = (row[x] & format->Amask) >> format->Ashift;
+            if (coverage == 0) continue;
+            uint8_t* out = &block[(static_cast<size_t>(by) * blockWidth + bx) * 4];
+            unsigned merged = coverage + out[3] * (255 - coverage) / 255;
+            out[0] = out[1] = out[2] = out[3] = static_cast<uint8_t>(merged);
+        }
+    }
+    SDL_UnlockSurface(line);
+}
+
+}  // namespace
+
+Handle<Label> Label::create(const std::string& text, const std::string& fontPath, float fontSize,
+                            const Size& dimensions, HAlign h, VAlign v) {
+    Handle<Label> label = createObject<Label>();
+    if (!label || !label->initLabel(text, fontPath, fontSize, dimensions, h, v)) return nullptr;
+    return label;
+}
+
+bool Label::initLabel(const std::string& text, const std::string& fontPath, float fontSize,
+                      const Size& dimensions, HAlign h, VAlign v) {
+    if (!(fontSize > 0.0f)) {
+        log("Label needs a positive font size (got %g) for \"%s\"", fontSize, text.c_str());
+        return false;
+    }
+    text_ = text;
+    fontPath_ = fontPath;
+    fontSize_ = fontSize;
+    dimensions_ = dimensions;
+    hAlign_ = h;
+    vAlign_ = v;
+    setAnchorPoint({0.5f, 0.5f});
+    layout();
+    return true;
+}
+
+void Label::describe(Describer& out) const {
+    Node::describe(out);
+    out.field("text", text_);
+}
+
+void Label::setString(const std::string& text) {
+    if (text == text_) return;
+    text_ = text;
+    layout();
+}
+
+void Label::setDimensions(float width, float height) {
+    dimensions_ = Size(std::max(width, 0.0f), std::max(height, 0.0f));
+    layout();
+}
+
+void Label::setAlignment(HAlign h, VAlign v) {
+    hAlign_ = h;
+    vAlign_ = v;
+    markDirty();
+}
+
+void Label::setLineSpacing(float spacing) {
+    lineSpacing_ = spacing;
+    layout();
+}
+
+void Label::setTextColor(const Color4& c) { textColor_ = c; }
+
+int Label::getLineCount() {
+    if (layoutScale_ != pixelsPerPoint()) layout();
+    return lineCount_;
+}
+
+float Label::pixelsPerPoint() const { return std::max(1.0f, Engine::get().view().getScale()); }
+
+void Label::layout() {
+    markDirty();
+    layoutScale_ = pixelsPerPoint();
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize_ * layoutScale_)));
+    std::string fullPath = Engine::get().files().fullPathFor(fontPath_);
+    TTF_Font* font = render::state().fonts.get(fontPath_, fullPath, pixelSize);
+
+    if (font) {
+        float scale = layoutScale_;
+        lines_ = render::breakLines(text_, dimensions_.width,
+                                    [font, scale](const std::string& s) { return measureWidth(font, s, scale); });
+        lineSkip_ = static_cast<float>(TTF_FontLineSkip(font)) / layoutScale_;
+    } else {
+        // Without a font nothing can be measured: keep the explicit lines only.
+        lines_ = render::breakLines(text_, 0.0f, {});
+        lineSkip_ = 0.0f;
+    }
+    lineWidths_.clear();
+    float widest = 0.0f;
+    for (const std::string& line : lines_) {
+        lineWidths_.push_back(font ? measureWidth(font, line, layoutScale_) : 0.0f);
+        widest = std::max(widest, lineWidths_.back());
+    }
+    lineCount_ = static_cast<int>(lines_.size());
+    float height = lineCount_ > 0 && font ? lineCount_ * lineSkip_ + (lineCount_ - 1) * lineSpacing_ : 0.0f;
+    textSize_ = Size(widest, std::max(height, 0.0f));
+    Node::setContentSize(Size(dimensions_.width > 0.0f ? dimensions_.width : textSize_.width,
+                              dimensions_.height > 0.0f ? dimensions_.height : textSize_.height));
+}
+
+void Label::rebuild() {
+    texture_.reset();
+    if (!render::hasSurface()) return;
+    dirty_ = false;
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize_ * layoutScale_)));
+    TTF_Font* font = render::state().fonts.get(fontPath_, Engine::get().files().fullPathFor(fontPath_), pixelSize);
+    const int width = static_cast<int>(std::ceil(textSize_.width * layoutScale_));
+    const int height = static_cast<int>(std::ceil(textSize_.height * layoutScale_));
+    if (!font || width <= 0 || height <= 0) return;
+
+    std::vector<uint8_t> block(static_cast<size_t>(width) * height * 4, 0);
+    const float lineStep = (lineSkip_ + lineSpacing_) * layoutScale_;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        if (lines_[i].empty()) continue;
+        SDL_Surface* line = TTF_RenderUTF8_Blended(font, lines_[i].c_str(), SDL_Color{255, 255, 255, 255});
+        if (!line) continue;
+        float left = alignOffset(textSize_.width, lineWidths_[i], static_cast<int>(hAlign_)) * layoutScale_;
+        blendLine(line, static_cast<int>(std::lround(left)), static_cast<int>(std::lround(i * lineStep)), block,
+                  width, height);
+        SDL_FreeSurface(line);
+    }
+    texture_ = Texture::createFromPixels(block.data(), width, height);
+}
+
+void Label::draw(RenderQueue& queue, const Affine& world) {
+    if (layoutScale_ != pixelsPerPoint()) layout();
+    if (dirty_ || (texture_ && !texture_->isUploaded())) rebuild();
+    if (!texture_) return;
+
+    // The text block, in points, placed in the content box by the alignment and snapped to whole
+    // pixels so the glyphs map one to one onto the frame.
+    const Size box = getContentSize();
+    const float w = texture_->pixelWidth() / layoutScale_;
+    const float h = texture_->pixelHeight() / layoutScale_;
+    float x = alignOffset(box.width, textSize_.width, static_cast<int>(hAlign_));
+    float y = box.height - h - alignOffset(box.height, textSize_.height, static_cast<int>(vAlign_));
+    x = std::round(x * layoutScale_) / layoutScale_;
+    y = std::round(y * layoutScale_) / layoutScale_;
+    Quad quad = render::boxQuad(x, y, x + w, y + h, 0, 0, 1, 1, textColor_);
+    queue.addQuad(render::toScene(quad, world, getColor(), getOpacity()), texture_.get(), getProgramState(),
+                  Blend::Premultiplied);
+}
+
+}  // namespace eng

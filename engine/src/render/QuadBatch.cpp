@@ -1,0 +1,158 @@
+#include "render/QuadBatch.h"
+
+#include <GLES2/gl2.h>
+
+#include <cstddef>
+#include <cstring>
+
+#include "eng/Log.h"
+#include "render/RenderSystem.h"
+#include "render/ShaderCache.h"
+
+namespace eng {
+
+QuadBatch::~QuadBatch() { releaseResources(); }
+
+bool QuadBatch::createResources() {
+    releaseResources();
+    const uint8_t whitePixel[4] = {255, 255, 255, 255};
+    white_ = Texture::createFromPixels(whitePixel, 1, 1);
+    Handle<ShaderProgram> standard = ShaderProgram::standard();
+    if (!white_ || !standard || !standard->isLinked()) {
+        log("Could not set up the renderer's standard program and texture");
+        releaseResources();
+        return false;
+    }
+    standardState_ = ProgramState::create(standard);
+
+    std::vector<uint16_t> indices(static_cast<size_t>(kMaxQuads) * 6);
+    for (int q = 0; q < kMaxQuads; ++q) {
+        // Corners arrive as tl, bl, tr, br: two triangles sharing the bl-tr diagonal.
+        uint16_t first = static_cast<uint16_t>(q * 4);
+        uint16_t* out = &indices[static_cast<size_t>(q) * 6];
+        out[0] = first; out[1] = first + 1; out[2] = first + 2;
+        out[3] = first + 2; out[4] = first + 1; out[5] = first + 3;
+    }
+    glGenBuffers(1, &indexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &vertexBuffer_);
+    vertices_.reserve(1024);
+    return true;
+}
+
+void QuadBatch::releaseResources() {
+    if (render::hasSurface()) {
+        if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
+        if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
+    }
+    vertexBuffer_ = indexBuffer_ = 0;
+    white_.reset();
+    standardState_.reset();
+    vertices_.clear();
+    batches_.clear();
+}
+
+void QuadBatch::begin(const float projection[16]) {
+    std::memcpy(projection_, projection, sizeof(projection_));
+    vertices_.clear();
+    batches_.clear();
+    drawCalls_ = 0;
+}
+
+void QuadBatch::addQuad(const Quad& quad, Texture* texture, ProgramState* state, Blend blend) {
+    if (!white_) return;
+    if (!texture) texture = white_.get();
+    // A texture made without a context (or for an old one) has nothing to show.
+    if (!texture->isUploaded()) return;
+    if (!state) state = standardState_.get();
+
+    if (vertices_.size() >= static_cast<size_t>(kMaxQuads) * 4) submit();
+    BatchKey key{texture->glName(), state, blend};
+    if (batches_.empty() || !(batches_.back().key == key)) {
+        batches_.push_back({key, Handle<Texture>(texture), Handle<ProgramState>(state),
+                            static_cast<int>(vertices_.size() / 4), 0});
+    }
+    ++batches_.back().quads;
+    for (const Vertex* corner : {&quad.tl, &quad.bl, &quad.tr, &quad.br}) {
+        vertices_.push_back({corner->pos.x, corner->pos.y, corner->uv.x, corner->uv.y, corner->color.r,
+                             corner->color.g, corner->color.b, corner->color.a});
+    }
+}
+
+int QuadBatch::end() {
+    submit();
+    return drawCalls_;
+}
+
+void QuadBatch::applyBlend(Blend blend) {
+    if (blend == Blend::Premultiplied) glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void QuadBatch::applyProgram(ProgramState& state) {
+    ShaderProgram* program = state.program();
+    glUseProgram(program->glName());
+    int projection = program->uniformLocation("u_projection");
+    if (projection >= 0) glUniformMatrix4fv(projection, 1, GL_FALSE, projection_);
+    int sampler = program->uniformLocation("u_texture");
+    if (sampler >= 0) glUniform1i(sampler, 0);
+    for (const auto& [name, values] : state.uniforms()) {
+        int location = program->uniformLocation(name);
+        if (location < 0) continue;
+        switch (values.size()) {
+            case 1: glUniform1fv(location, 1, values.data()); break;
+            case 2: glUniform2fv(location, 1, values.data()); break;
+            case 3: glUniform3fv(location, 1, values.data()); break;
+            case 4: glUniform4fv(location, 1, values.data()); break;
+            default: break;
+        }
+    }
+}
+
+void QuadBatch::submit() {
+    if (!vertices_.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(GpuVertex)),
+                     vertices_.data(), GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+        const GLsizei stride = sizeof(GpuVertex);
+        glEnableVertexAttribArray(kPositionSlot);
+        glEnableVertexAttribArray(kTexCoordSlot);
+        glEnableVertexAttribArray(kColorSlot);
+        glVertexAttribPointer(kPositionSlot, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(GpuVertex, x)));
+        glVertexAttribPointer(kTexCoordSlot, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(GpuVertex, u)));
+        glVertexAttribPointer(kColorSlot, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<const void*>(offsetof(GpuVertex, r)));
+        glActiveTexture(GL_TEXTURE0);
+    }
+    ProgramState* applied = nullptr;
+    bool blendSet = false;
+    Blend blend = Blend::Premultiplied;
+    for (const Batch& batch : batches_) {
+        ProgramState* state = batch.state.get();
+        // A stand-in program (made without a context) cannot draw; its quads are dropped.
+        if (!state->program()->isLinked()) continue;
+        if (state != applied) {
+            applyProgram(*state);
+            applied = state;
+        }
+        if (!blendSet || batch.key.blend != blend) {
+            applyBlend(batch.key.blend);
+            blend = batch.key.blend;
+            blendSet = true;
+        }
+        glBindTexture(GL_TEXTURE_2D, batch.key.texture);
+        const size_t firstIndex = static_cast<size_t>(batch.firstQuad) * 6;
+        glDrawElements(GL_TRIANGLES, batch.quads * 6, GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(firstIndex * sizeof(uint16_t)));
+        ++drawCalls_;
+    }
+    vertices_.clear();
+    batches_.clear();
+}
+
+}  // namespace eng

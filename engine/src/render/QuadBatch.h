@@ -1,0 +1,70 @@
+// The renderer's RenderQueue: collects quads while the tree is visited and sends each run of
+// quads that share texture, program state and blend mode to GL in one draw call.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "eng/Object.h"
+#include "eng/RenderQueue.h"
+#include "eng/Shader.h"
+#include "eng/Texture.h"
+
+namespace eng {
+
+class QuadBatch : public RenderQueue {
+public:
+    QuadBatch() = default;
+    QuadBatch(const QuadBatch&) = delete;
+    QuadBatch& operator=(const QuadBatch&) = delete;
+    ~QuadBatch() override;
+
+    // Makes the buffers, the white texture and the standard program; needs a current context.
+    bool createResources();
+    void releaseResources();
+
+    // Starts a frame; `projection` (column-major 4x4) maps scene space to clip space.
+    void begin(const float projection[16]);
+    void addQuad(const Quad& quad, Texture* texture, ProgramState* state, Blend blend) override;
+    // Draws what is still pending; returns the draw calls of the frame.
+    int end();
+
+private:
+    struct GpuVertex {
+        float x, y, u, v;
+        uint8_t r, g, b, a;
+    };
+    struct BatchKey {
+        unsigned texture = 0;
+        ProgramState* state = nullptr;
+        Blend blend = Blend::Premultiplied;
+        bool operator==(const BatchKey&) const = default;
+    };
+
+    // A run of quads drawn in one call; it holds what it draws until the frame is submitted.
+    struct Batch {
+        BatchKey key;
+        Handle<Texture> texture;
+        Handle<ProgramState> state;
+        int firstQuad = 0;
+        int quads = 0;
+    };
+
+    // Uploads the collected vertices once and issues one draw call per batch.
+    void submit();
+    void applyProgram(ProgramState& state);
+    void applyBlend(Blend blend);
+
+    // 16-bit indices address at most 65536 vertices; a fuller frame is submitted in parts.
+    static constexpr int kMaxQuads = 16384;
+
+    unsigned vertexBuffer_ = 0, indexBuffer_ = 0;
+    Handle<Texture> white_;
+    Handle<ProgramState> standardState_;
+    float projection_[16] = {};
+    std::vector<GpuVertex> vertices_;
+    std::vector<Batch> batches_;
+    int drawCalls_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,30 @@
+// Compiled shader programs, shared by source text. A program is only ever linked once per GL
+// context; states of many nodes point at the same program.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "eng/Object.h"
+#include "eng/Shader.h"
+
+namespace eng {
+
+class ShaderCache {
+public:
+    // The program built from these sources (compiled on first use); null when compiling or
+    // linking fails. Without a GL context: a stand-in program with glName 0.
+    Handle<ShaderProgram> get(const std::string& vertexSource, const std::string& fragmentSource);
+    // Forgets every program (when a GL context goes away or a new one starts).
+    void clear() { programs_.clear(); }
+    size_t size() const { return programs_.size(); }
+
+private:
+    static Handle<ShaderProgram> build(const std::string& vertexSource, const std::string& fragmentSource);
+    std::map<std::string, Handle<ShaderProgram>> programs_;
+};
+
+// The fixed attribute slots every program is linked with, so one vertex layout serves them all.
+enum AttributeSlot : unsigned { kPositionSlot = 0, kTexCoordSlot = 1, kColorSlot = 2 };
+
+}  // namespace eng

@@ -1,0 +1,133 @@
+// Textures (premultiplied alpha, uploaded once) and the cache that loads pictures by name.
+#include "eng/Texture.h"
+
+#include <GLES2/gl2.h>
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <vector>
+
+#include "eng/Engine.h"
+#include "eng/Log.h"
+#include "render/RenderState.h"
+#include "render/RenderSystem.h"
+
+namespace eng {
+
+namespace {
+
+// Blending is (ONE, ONE_MINUS_SRC_ALPHA), so texels must carry colour already scaled by alpha.
+void premultiply(std::vector<uint8_t>& rgba) {
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        unsigned a = rgba[i + 3];
+        if (a == 255) continue;
+        for (size_t c = 0; c < 3; ++c) rgba[i + c] = static_cast<uint8_t>((rgba[i + c] * a + 127) / 255);
+    }
+}
+
+unsigned uploadPixels(const void* rgba, int width, int height) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    // Pictures of any size: no mipmaps, edges clamped (what GL ES 2 allows for such sizes).
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return name;
+}
+
+// Decodes a picture file to tightly packed RGBA8, rows top to bottom.
+bool decodePicture(const std::string& fullPath, std::vector<uint8_t>& rgba, int& width, int& height) {
+    render::ensureImageLibrary();
+    SDL_Surface* loaded = IMG_Load(fullPath.c_str());
+    if (!loaded) return false;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!converted) return false;
+    width = converted->w;
+    height = converted->h;
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    rgba.resize(rowBytes * static_cast<size_t>(height));
+    SDL_LockSurface(converted);
+    for (int row = 0; row < height; ++row) {
+        std::memcpy(&rgba[static_cast<size_t>(row) * rowBytes],
+                    static_cast<const uint8_t*>(converted->pixels) + static_cast<size_t>(row) * converted->pitch,
+                    rowBytes);
+    }
+    SDL_UnlockSurface(converted);
+    SDL_FreeSurface(converted);
+    return width > 0 && height > 0;
+}
+
+}  // namespace
+
+// ---- Texture --------------------------------------------------------------------------------
+
+Texture::~Texture() {
+    if (isUploaded()) glDeleteTextures(1, &glName_);
+}
+
+bool Texture::isUploaded() const { return glName_ != 0 && render::isCurrentContext(contextGeneration_); }
+
+Size Texture::getContentSize() const {
+    float scale = Engine::get().view().getContentScaleFactor();
+    if (scale <= 0.0f) scale = 1.0f;
+    return {pixelWidth_ / scale, pixelHeight_ / scale};
+}
+
+Handle<Texture> Texture::createFromPixels(const void* rgba, int width, int height, const std::string& path) {
+    if (!rgba || width <= 0 || height <= 0) {
+        log("Texture::createFromPixels needs pixels and a positive size (got %dx%d)", width, height);
+        return nullptr;
+    }
+    if (!render::hasSurface()) return nullptr;
+    Handle<Texture> texture = makeObject<Texture>();
+    texture->pixelWidth_ = width;
+    texture->pixelHeight_ = height;
+    texture->path_ = path;
+    texture->glName_ = uploadPixels(rgba, width, height);
+    texture->contextGeneration_ = render::contextGeneration();
+    return texture;
+}
+
+// ---- TextureCache ---------------------------------------------------------------------------
+
+Handle<Texture> TextureCache::get(const std::string& name) {
+    std::string fullPath = Engine::get().files().fullPathFor(name);
+    if (fullPath.empty()) {
+        log("Could not load picture : %s", name.c_str());
+        return nullptr;
+    }
+    auto found = cache_.find(fullPath);
+    // A texture kept from a context that has since gone is loaded again for the current one.
+    bool stale = found != cache_.end() && render::hasSurface() && !found->second->isUploaded();
+    if (found != cache_.end() && !stale) return found->second;
+
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    if (!decodePicture(fullPath, rgba, width, height)) {
+        log("Could not load picture : %s", name.c_str());
+        return nullptr;
+    }
+    premultiply(rgba);
+    Handle<Texture> texture;
+    if (render::hasSurface()) {
+        texture = Texture::createFromPixels(rgba.data(), width, height, fullPath);
+    } else {
+        // Without graphics the size alone still gives sprites their right size.
+        texture = makeObject<Texture>();
+        texture->pixelWidth_ = width;
+        texture->pixelHeight_ = height;
+        texture->path_ = fullPath;
+    }
+    if (texture) cache_[fullPath] = texture;
+    return texture;
+}
+
+void TextureCache::remove(const std::string& fullPath) { cache_.erase(fullPath); }
+
+}  // namespace eng

@@ -1,0 +1,178 @@
+// The surface, the projection of the design area onto the frame, frame read-back and the
+// texture cache.
+#include <gtest/gtest.h>
+
+#include "RenderTestSupport.h"
+#include "eng/ColorLayer.h"
+#include "eng/Sprite.h"
+
+using namespace eng;
+using namespace render_test;
+
+namespace {
+
+Handle<ColorLayer> addBox(Scene& scene, const Rect& r, Color4 color) {
+    Handle<ColorLayer> layer = ColorLayer::create(color);
+    layer->setAnchorPoint({0, 0});
+    layer->setContentSize(r.size);
+    layer->setPosition(r.origin);
+    scene.addChild(layer);
+    return layer;
+}
+
+}  // namespace
+
+TEST_F(RenderTest, SurfaceSetsTheFrameSizeAndClearsToBlack) {
+    EXPECT_EQ(Size(320, 480), view().getFrameSize());
+    EXPECT_EQ(0, draw());
+    EXPECT_EQ(320, frameWidth_);
+    EXPECT_EQ(480, frameHeight_);
+    EXPECT_TRUE(colorNear(kBlack, pixelAt(160, 240), 0));
+    EXPECT_EQ(0, render::drawScene(nullptr, view()));
+}
+
+struct ProjectionCase {
+    const char* name;
+    int frameWidth, frameHeight;
+};
+
+class ProjectionTest : public RenderTest, public ::testing::WithParamInterface<ProjectionCase> {
+protected:
+    void SetUp() override { startEngine(GetParam().frameWidth, GetParam().frameHeight); }
+};
+
+// The design area covers the frame with one scale; whatever overflows is cut off. A box drawn
+// at a scene point lands on the frame pixel the view maps it to, at every frame shape.
+TEST_P(ProjectionTest, SceneMapsOntoTheFrameAsTheViewSays) {
+    addBox(scene(), Rect(150, 230, 20, 20), kRed);
+    Vec2 origin = view().getVisibleOrigin();
+    addBox(scene(), Rect(origin.x, origin.y, 10, 10), kGreen);
+    draw();
+    EXPECT_TRUE(colorNear(kRed, pixelAt(151, 231)));
+    EXPECT_TRUE(colorNear(kRed, pixelAt(169, 249)));
+    EXPECT_TRUE(colorNear(kBlack, pixelAt(149, 240)));
+    EXPECT_TRUE(colorNear(kBlack, pixelAt(171, 240)));
+    EXPECT_TRUE(colorNear(kBlack, pixelAt(160, 251)));
+    // The visible origin is the frame's bottom-left pixel.
+    const uint8_t* bottomLeft = &framePixels_[size_t(frameHeight_ - 1) * frameWidth_ * 4];
+    EXPECT_TRUE(colorNear(kGreen, {bottomLeft[0], bottomLeft[1], bottomLeft[2], bottomLeft[3]}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProjectionTest,
+                         ::testing::Values(ProjectionCase{"SameShape", 320, 480},
+                                           ProjectionCase{"TwiceAsDense", 640, 960},
+                                           ProjectionCase{"Taller", 360, 640},
+                                           ProjectionCase{"Wider", 480, 480}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RenderTest, SavedScreenshotReadsBackAsTheFrame) {
+    addBox(scene(), Rect(0, 0, 160, 480), kBlue);  // the left half
+    draw();
+    TempFolder out;
+    std::string path = out.path() + "/shot.png";
+    ASSERT_TRUE(render::savePng(path));
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_TRUE(loaded) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_TRUE(rgba);
+    EXPECT_EQ(320, rgba->w);
+    EXPECT_EQ(480, rgba->h);
+    auto at = [rgba](int x, int y) {
+        const uint8_t* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+        return Color4{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_TRUE(colorNear(kBlue, at(10, 10), 0));
+    EXPECT_TRUE(colorNear(kBlack, at(300, 470), 0));
+    SDL_FreeSurface(rgba);
+}
+
+TEST_F(RenderTest, ScreenshotToAnUnwritablePlaceFailsWithALogLine) {
+    draw();
+    EXPECT_FALSE(render::savePng(pictures_.path() + "/no/such/folder/shot.png"));
+    EXPECT_TRUE(logContains("Could not save screenshot"));
+}
+
+TEST_F(RenderTest, TextureCacheLoadsOncePerFileAndForgetsOnRemove) {
+    std::string name = picture("tile.png", 24, 12, solid(kWhite));
+    TextureCache& cache = Engine::get().textures();
+    Handle<Texture> first = cache.get(name);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->isUploaded());
+    EXPECT_EQ(first.get(), cache.get(name).get());
+    EXPECT_EQ(1u, cache.size());
+    const std::string fullPath = first->getPath();
+    EXPECT_TRUE(cache.contains(fullPath));
+
+    cache.remove(fullPath);
+    EXPECT_FALSE(cache.contains(fullPath));
+    EXPECT_TRUE(first->isUploaded());  // still owned here
+    Handle<Texture> again = cache.get(name);
+    ASSERT_TRUE(again);
+    EXPECT_NE(first.get(), again.get());
+}
+
+TEST_F(RenderTest, TextureSizeInPointsFollowsTheContentScale) {
+    std::string name = picture("hd.png", 48, 24, solid(kWhite));
+    view().setContentScaleFactor(2.0f);
+    Handle<Texture> texture = Engine::get().textures().get(name);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(48, texture->pixelWidth());
+    EXPECT_EQ(Size(24, 12), texture->getContentSize());
+    Handle<Sprite> sprite = Sprite::create(name);
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(Size(24, 12), sprite->getContentSize());
+}
+
+TEST_F(RenderTest, CreateFromPixelsChecksItsArguments) {
+    const uint8_t pixel[4] = {1, 2, 3, 4};
+    EXPECT_TRUE(Texture::createFromPixels(pixel, 1, 1));
+    EXPECT_FALSE(Texture::createFromPixels(nullptr, 1, 1));
+    EXPECT_FALSE(Texture::createFromPixels(pixel, 0, 1));
+    EXPECT_TRUE(logContains("Texture::createFromPixels needs pixels"));
+}
+
+// Objects can outlive the engine (and its GL context) that made them; the next context must
+// neither draw them as garbage nor have its own names deleted by them.
+TEST_F(RenderTest, ObjectsFromAnEarlierContextStayHarmless) {
+    Handle<Sprite> old = Sprite::create(picture("old.png", 10, 10, solid(kRed)));
+    ASSERT_TRUE(old);
+    Handle<Texture> oldTexture(old->getTexture());
+    startEngine(320, 480);
+    EXPECT_FALSE(oldTexture->isUploaded());
+
+    Handle<Sprite> fresh = Sprite::create(picture("new.png", 10, 10, solid(kGreen)));
+    ASSERT_TRUE(fresh);
+    fresh->setAnchorPoint({0, 0});
+    fresh->setPosition(100, 100);
+    old->setAnchorPoint({0, 0});
+    old->setPosition(200, 100);
+    scene().addChild(fresh);
+    scene().addChild(old);
+    EXPECT_EQ(1, draw());
+    EXPECT_TRUE(colorNear(kGreen, pixelAt(105, 105)));
+    EXPECT_TRUE(colorNear(kBlack, pixelAt(205, 105)));
+
+    // Its GL name may well equal the fresh texture's: freeing it must leave that one alone.
+    old->removeFromParent();
+    old.reset();
+    oldTexture.reset();
+    EXPECT_EQ(1, draw());
+    EXPECT_TRUE(colorNear(kGreen, pixelAt(105, 105)));
+}
+
+// Without graphics, pictures still give sprites their size (tests of the game rely on it).
+TEST(RenderWithoutGraphicsTest, PicturesKeepTheirSizeWithoutASurface) {
+    Engine::createForTests();
+    ASSERT_FALSE(render::hasSurface());
+    TempFolder folder;
+    ASSERT_TRUE(writePng(folder.path() + "/block.png", 30, 20, solid(kWhite)));
+    Engine::get().files().setSearchPaths({folder.path()});
+    Handle<Sprite> sprite = Sprite::create("block.png");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(Size(30, 20), sprite->getContentSize());
+    EXPECT_EQ(0u, sprite->getTexture()->glName());
+    EXPECT_FALSE(Texture::createFromPixels("\xff\xff\xff\xff", 1, 1));
+    EXPECT_EQ(0, render::drawScene(sprite.get(), Engine::get().view()));
+    Engine::destroy();
+}

@@ -1,0 +1,148 @@
+// Shader programs and program states: sharing, compile errors and per-node uniforms on screen.
+#include <gtest/gtest.h>
+
+#include "RenderTestSupport.h"
+#include "eng/Shader.h"
+#include "eng/Sprite.h"
+
+using namespace eng;
+using namespace render_test;
+
+namespace {
+
+const char* const kVertex = R"(
+attribute vec4 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_color;
+uniform mat4 u_projection;
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+void main() {
+    gl_Position = u_projection * a_position;
+    v_color = a_color;
+    v_texCoord = a_texCoord;
+}
+)";
+
+// Replaces the picture's colour by u_color, keeping its coverage.
+const char* const kFillFragment = R"(
+precision mediump float;
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+uniform sampler2D u_texture;
+uniform vec3 u_color;
+void main() {
+    vec4 c = v_color * texture2D(u_texture, v_texCoord);
+    gl_FragColor = vec4(u_color * c.a, c.a);
+}
+)";
+
+class ShaderTest : public RenderTest {
+protected:
+    Handle<Sprite> addWhiteSprite(Vec2 position) {
+        Handle<Sprite> sprite = Sprite::create(picture("white.png", 20, 20, solid(kWhite)));
+        EXPECT_TRUE(sprite);
+        if (!sprite) return nullptr;
+        sprite->setAnchorPoint({0, 0});
+        sprite->setPosition(position);
+        scene().addChild(sprite);
+        return sprite;
+    }
+
+    Handle<ProgramState> fillState(float r, float g, float b) {
+        Handle<ProgramState> state = ProgramState::create(ShaderProgram::create(kVertex, kFillFragment));
+        EXPECT_TRUE(state);
+        if (state) state->setUniform("u_color", r, g, b);
+        return state;
+    }
+};
+
+}  // namespace
+
+TEST_F(ShaderTest, ProgramsFromEqualSourcesAreShared) {
+    Handle<ShaderProgram> a = ShaderProgram::create(kVertex, kFillFragment);
+    Handle<ShaderProgram> b = ShaderProgram::create(std::string(kVertex), std::string(kFillFragment));
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(a->isLinked());
+    EXPECT_EQ(a.get(), b.get());
+    EXPECT_EQ(ShaderProgram::standard().get(), ShaderProgram::standard().get());
+    EXPECT_NE(a.get(), ShaderProgram::standard().get());
+    EXPECT_GE(a->uniformLocation("u_color"), 0);
+    EXPECT_EQ(-1, a->uniformLocation("u_nothing"));
+}
+
+TEST_F(ShaderTest, CompileAndLinkErrorsAreLoggedAndYieldNull) {
+    EXPECT_FALSE(ShaderProgram::create(kVertex, "void main() { this is not GLSL }"));
+    EXPECT_TRUE(logContains("Could not compile fragment shader"));
+    EXPECT_FALSE(ShaderProgram::create("void main() {", kFillFragment));
+    EXPECT_TRUE(logContains("Could not compile vertex shader"));
+    // Compiles, but the fragment stage reads a varying the vertex stage never writes.
+    const char* unmatched = "precision mediump float; varying vec3 v_missing;"
+                            "void main() { gl_FragColor = vec4(v_missing, 1.0); }";
+    EXPECT_FALSE(ShaderProgram::create("attribute vec4 a_position; void main() { gl_Position = a_position; }",
+                                       unmatched));
+    EXPECT_TRUE(logContains("Could not link shader program"));
+    EXPECT_FALSE(ProgramState::create(nullptr));
+}
+
+TEST_F(ShaderTest, UniformsAreKeptAsSet) {
+    Handle<ProgramState> state = fillState(0.25f, 0.5f, 1.0f);
+    ASSERT_TRUE(state);
+    EXPECT_EQ((std::vector<float>{0.25f, 0.5f, 1.0f}), state->getUniform("u_color"));
+    state->setUniform("u_color", 1.0f);
+    EXPECT_EQ((std::vector<float>{1.0f}), state->getUniform("u_color"));
+    EXPECT_TRUE(state->getUniform("u_unset").empty());
+}
+
+TEST_F(ShaderTest, UniformChangesTheOutput) {
+    Handle<Sprite> sprite = addWhiteSprite({100, 100});
+    ASSERT_TRUE(sprite);
+    Handle<ProgramState> state = fillState(1, 0, 0);
+    sprite->setProgramState(state);
+    draw();
+    EXPECT_TRUE(colorNear(kRed, pixelAt(110, 110)));
+
+    state->setUniform("u_color", 0.0f, 0.0f, 1.0f);
+    draw();
+    EXPECT_TRUE(colorNear(kBlue, pixelAt(110, 110)));
+}
+
+TEST_F(ShaderTest, TwoNodesKeepTheirOwnUniformInOneFrame) {
+    Handle<Sprite> left = addWhiteSprite({50, 100});
+    Handle<Sprite> right = addWhiteSprite({150, 100});
+    Handle<Sprite> plain = addWhiteSprite({250, 100});
+    ASSERT_TRUE(left && right && plain);
+    left->setProgramState(fillState(1, 0, 0));
+    right->setProgramState(fillState(0, 1, 0));
+    EXPECT_EQ(left->getProgramState()->program(), right->getProgramState()->program());
+    EXPECT_EQ(3, draw());
+    EXPECT_TRUE(colorNear(kRed, pixelAt(60, 110)));
+    EXPECT_TRUE(colorNear(kGreen, pixelAt(160, 110)));
+    EXPECT_TRUE(colorNear(kWhite, pixelAt(260, 110)));
+}
+
+TEST_F(ShaderTest, NodesSharingOneStateBatch) {
+    Handle<ProgramState> shared = fillState(0, 0, 1);
+    for (int i = 0; i < 5; ++i) {
+        Handle<Sprite> sprite = addWhiteSprite({float(10 + i * 30), 10});
+        ASSERT_TRUE(sprite);
+        sprite->setProgramState(shared);
+    }
+    EXPECT_EQ(1, draw());
+    EXPECT_TRUE(colorNear(kBlue, pixelAt(135, 20)));
+}
+
+// Game code installs programs in tests that have no GL: the state must still carry its uniforms.
+TEST(ShaderWithoutGraphicsTest, ProgramStatesWorkWithoutASurface) {
+    Engine::createForTests();
+    ASSERT_FALSE(render::hasSurface());
+    Handle<ShaderProgram> program = ShaderProgram::create(kVertex, kFillFragment);
+    ASSERT_TRUE(program);
+    EXPECT_FALSE(program->isLinked());
+    EXPECT_EQ(-1, program->uniformLocation("u_color"));
+    Handle<ProgramState> state = ProgramState::create(program);
+    ASSERT_TRUE(state);
+    state->setUniform("u_color", 0.1f, 0.2f, 0.3f);
+    EXPECT_EQ((std::vector<float>{0.1f, 0.2f, 0.3f}), state->getUniform("u_color"));
+    Engine::destroy();
+}
