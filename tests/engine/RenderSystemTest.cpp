@@ -130,6 +130,10 @@ TEST_F(RenderTest, CreateFromPixelsChecksItsArguments) {
     EXPECT_FALSE(Texture::createFromPixels(nullptr, 1, 1));
     EXPECT_FALSE(Texture::createFromPixels(pixel, 0, 1));
     EXPECT_TRUE(logContains("Texture::createFromPixels needs pixels"));
+    // Wider than any GL ES implementation allows: refused instead of an unusable texture.
+    std::vector<uint8_t> row(size_t(1) << 20, 255);
+    EXPECT_FALSE(Texture::createFromPixels(row.data(), 1 << 18, 1));
+    EXPECT_TRUE(logContains("exceeds the GL limit"));
 }
 
 // Objects can outlive the engine (and its GL context) that made them; the next context must

@@ -144,6 +144,19 @@ TEST_F(SpriteTest, NineSliceSmallerThanItsBordersShrinksThemToFit) {
     EXPECT_TRUE(colorNear(kRed, pixelAt(65, 115)));
 }
 
+TEST_F(SpriteTest, NineSliceCentreOutsideThePictureIsRefused) {
+    Handle<Sprite> sprite = addSprite(picture("frame.png", 10, 10, solid(kWhite)), {0, 0});
+    ASSERT_TRUE(sprite);
+    sprite->setCenterRectNormalized(Rect(0.4f, 0.4f, 0.2f, 0.2f));
+    for (Rect bad : {Rect(0.5f, 0.5f, 0.6f, 0.2f), Rect(-0.1f, 0.4f, 0.2f, 0.2f), Rect(0.4f, 0.4f, -0.2f, 0.2f)}) {
+        sprite->setCenterRectNormalized(bad);
+        EXPECT_EQ(Rect(0.4f, 0.4f, 0.2f, 0.2f), sprite->getCenterRectNormalized());
+    }
+    EXPECT_EQ(3, logCount("nine-slice centre"));
+    sprite->setCenterRectNormalized(Rect());
+    EXPECT_TRUE(sprite->getCenterRectNormalized().isZero());
+}
+
 TEST_F(SpriteTest, CustomQuadReplacesTheCornersUntilTheSizeChanges) {
     std::string name = picture("white.png", 40, 40, solid(kWhite));
     Handle<Sprite> sprite = addSprite(name, {100, 100});

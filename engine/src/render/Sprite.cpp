@@ -83,7 +83,16 @@ void Sprite::setContentSize(const Size& s) {
     customQuad_ = false;
 }
 
-void Sprite::setCenterRectNormalized(const Rect& r) { centerRect_ = r; }
+void Sprite::setCenterRectNormalized(const Rect& r) {
+    bool inside = r.getMinX() >= 0 && r.getMinY() >= 0 && r.size.width >= 0 && r.size.height >= 0 &&
+                  r.getMaxX() <= 1 && r.getMaxY() <= 1;
+    if (!inside) {
+        log("Sprite %s: nine-slice centre (%g, %g, %g, %g) must lie within (0, 0, 1, 1); ignored", fileName_.c_str(),
+            r.origin.x, r.origin.y, r.size.width, r.size.height);
+        return;
+    }
+    centerRect_ = r;
+}
 
 Quad Sprite::defaultQuad() const {
     Size box = getContentSize();

@@ -85,6 +85,12 @@ Handle<Texture> Texture::createFromPixels(const void* rgba, int width, int heigh
         return nullptr;
     }
     if (!render::hasSurface()) return nullptr;
+    GLint limit = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
+    if (width > limit || height > limit) {
+        log("Texture of %dx%d pixels exceeds the GL limit of %d", width, height, limit);
+        return nullptr;
+    }
     Handle<Texture> texture = makeObject<Texture>();
     texture->pixelWidth_ = width;
     texture->pixelHeight_ = height;
