@@ -117,8 +117,10 @@ public:
         post("SHOW_LEVELLIST");
         wait(0.5f);
     }
-    // From the level selection, as a tap on a level button would; waits for the tiles to land.
+    // From the level selection, as a tap on a level button would, with the levels before it
+    // cleared; waits for the tiles to land and the HUD to come in.
     void startLevel(int level) const {
+        levels().setSavedLevel(level - 1);
         if (!scene().getLevelLayer()) toLevelList();
         post("START_GAME", level);
         EXPECT_TRUE(waitFor("NEXT_LEVEL_DONE")) << "level " << level << " was not revealed";

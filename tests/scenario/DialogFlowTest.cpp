@@ -1,0 +1,264 @@
+// The back key and the question and notice flows of the scene controller, run on the real game.
+#include <functional>
+
+#include "FlowTestSupport.h"
+
+namespace {
+
+using flow::Game;
+
+// Taps the first (confirm) or second (cancel) button of the box up.
+void answer(const Game& game, int button) {
+    MessageBoxLayer* box = game.scene().getMessageBoxLayer();
+    ASSERT_NE(box, nullptr);
+    IconButtonNode* target = button == 1 ? box->getButton1() : box->getButton2();
+    ASSERT_NE(target, nullptr);
+    game.tap(game.centreOf(target));
+}
+
+bool onScreen(const eng::Node* button) { return button->getPositionY() < 480.0f; }
+
+TEST(DialogFlow, BackKeyFollowsTheTopmostScreen) {
+    struct BackCase {
+        const char* name;
+        std::function<void(Game&)> reach;
+        std::function<void(Game&)> check;  // after the back key and 0.4 s
+    };
+    const BackCase cases[] = {
+        {"title: asks to quit", [](Game&) {},
+         [](Game& g) {
+             EXPECT_EQ(g.boxText(), Game::text("message_quit"));
+             EXPECT_NE(g.scene().getMessageBoxLayer()->getButton2(), nullptr) << "confirm and cancel";
+             EXPECT_EQ(g.scene().getOverlay()->getOpacity(), 150);
+         }},
+        {"level selection: back to the title", [](Game& g) { g.toLevelList(); },
+         [](Game& g) {
+             EXPECT_NE(g.scene().getMainMenuLayer(), nullptr);
+             EXPECT_EQ(g.scene().getLevelLayer(), nullptr);
+             EXPECT_FALSE(onScreen(g.scene().getExitButton()));
+             EXPECT_TRUE(onScreen(g.scene().getMenuButton()));
+         }},
+        {"board: asks before leaving", [](Game& g) { g.startLevel(5); },
+         [](Game& g) {
+             EXPECT_EQ(g.boxText(), Game::text("message_exit"));
+             EXPECT_NE(g.scene().getPlayLayer(), nullptr);
+         }},
+        {"popup: back to the level selection", [](Game& g) { g.clearLevel(1); },
+         [](Game& g) {
+             EXPECT_NE(g.scene().getLevelLayer(), nullptr);
+             EXPECT_EQ(g.scene().getClearLevelLayer(), nullptr);
+             EXPECT_EQ(g.scene().getPlayLayer(), nullptr);
+             EXPECT_EQ(g.scene().getHudLayer(), nullptr);
+             EXPECT_EQ(g.scene().getMessageBoxLayer(), nullptr);
+         }},
+        {"options popup: closes it", [](Game& g) {
+             g.toLevelList();
+             g.tap(g.centreOf(g.scene().getMenuButton()));
+             g.wait(0.4f);
+         },
+         [](Game& g) {
+             EXPECT_EQ(g.scene().getGameMenuLayer(), nullptr);
+             EXPECT_NE(g.scene().getLevelLayer(), nullptr) << "the screen below stays";
+             EXPECT_EQ(g.scene().getOverlay()->getOpacity(), 0);
+             EXPECT_TRUE(onScreen(g.scene().getMenuButton()));
+             EXPECT_TRUE(onScreen(g.scene().getExitButton()));
+         }},
+        {"message box: closes it without its callback", [](Game& g) {
+             g.back();  // the quit question
+             g.wait(0.4f);
+         },
+         [](Game& g) {
+             EXPECT_EQ(g.scene().getMessageBoxLayer(), nullptr);
+             EXPECT_FALSE(g.engine().platform().endRequested()) << "the quit was not confirmed";
+             EXPECT_EQ(g.scene().getOverlay()->getOpacity(), 0);
+             EXPECT_NE(g.scene().getMainMenuLayer(), nullptr);
+         }},
+    };
+    for (const BackCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game game;
+        c.reach(game);
+        game.back();
+        game.wait(0.4f);
+        c.check(game);
+    }
+}
+
+TEST(DialogFlow, ConfirmedQuitEndsTheRun) {
+    Game game;
+    game.back();
+    game.wait(0.4f);
+    answer(game, 1);
+    EXPECT_TRUE(game.engine().platform().endRequested());
+}
+
+TEST(DialogFlow, LeavingALevelAsksFirst) {
+    Game game;
+    game.startLevel(5);
+    game.tap(game.centreOf(game.scene().getExitButton()));
+    game.wait(0.4f);
+    EXPECT_EQ(game.boxText(), Game::text("message_exit"));
+
+    answer(game, 2);  // cancel: the board stays as it was
+    game.wait(0.4f);
+    EXPECT_EQ(game.scene().getMessageBoxLayer(), nullptr);
+    EXPECT_NE(game.scene().getPlayLayer(), nullptr);
+    EXPECT_EQ(game.scene().getLevelLayer(), nullptr);
+    EXPECT_EQ(game.scene().getOverlay()->getOpacity(), 0);
+
+    game.back();
+    game.wait(0.4f);
+    answer(game, 1);  // confirm: back to the level selection
+    game.wait(0.4f);
+    EXPECT_EQ(game.scene().getMessageBoxLayer(), nullptr);
+    EXPECT_EQ(game.scene().getPlayLayer(), nullptr);
+    EXPECT_EQ(game.scene().getHudLayer(), nullptr);
+    ASSERT_NE(game.scene().getLevelLayer(), nullptr);
+    EXPECT_TRUE(onScreen(game.scene().getMenuButton()));
+    EXPECT_TRUE(onScreen(game.scene().getExitButton()));
+}
+
+TEST(DialogFlow, StartingALevelAfterAnUnclearedOneShowsTheNotice) {
+    Game game;
+    game.levels().setSavedLevel(4);
+    game.toLevelList();
+    game.post("START_GAME", 6);
+    EXPECT_EQ(game.logged("Prev level is not yet complete."), 1);
+    EXPECT_EQ(game.scene().getPlayLayer(), nullptr);
+    game.wait(0.4f);
+    EXPECT_EQ(game.boxText(), Game::text("message_clear_prevlevel"));
+    EXPECT_EQ(game.scene().getMessageBoxLayer()->getButton2(), nullptr) << "one button";
+    answer(game, 1);
+    game.wait(0.4f);
+    EXPECT_EQ(game.scene().getMessageBoxLayer(), nullptr);
+    EXPECT_NE(game.scene().getLevelLayer(), nullptr) << "the selection stays";
+
+    game.post("START_GAME", 5);
+    EXPECT_EQ(game.levels().getCurLevel(), 5);
+    EXPECT_NE(game.scene().getPlayLayer(), nullptr);
+}
+
+TEST(DialogFlow, NextAfterTheLastLevelShowsTheAllClearNotice) {
+    Game game;
+    game.clearLevel(113);
+    MainScene& scene = game.scene();
+    ClearLevelLayer* popup = scene.getClearLevelLayer();
+    game.tap(game.centreOf(popup->getNextButton()));
+    EXPECT_EQ(game.logged("all level cleared!!"), 1);
+    EXPECT_EQ(game.levels().getCurLevel(), 113);
+    game.wait(0.2f);
+    EXPECT_LT(popup->getPositionY(), 0.0f) << "slides out downwards";
+    game.wait(0.2f);
+    EXPECT_EQ(scene.getClearLevelLayer(), nullptr);
+    EXPECT_EQ(game.boxText(), Game::text("message_clear_all"));
+
+    // The back key closes the notice and leaves the cleared board, without popup or corner buttons.
+    game.back();
+    game.wait(0.4f);
+    EXPECT_EQ(scene.getMessageBoxLayer(), nullptr);
+    EXPECT_NE(scene.getPlayLayer(), nullptr);
+    EXPECT_FALSE(onScreen(scene.getMenuButton()));
+    EXPECT_FALSE(onScreen(scene.getExitButton()));
+    game.back();
+    game.wait(0.4f);
+    EXPECT_EQ(game.boxText(), Game::text("message_exit")) << "a second back key asks to leave";
+}
+
+TEST(DialogFlow, AllClearNoticeLeadsToTheLevelSelection) {
+    Game game;
+    game.clearLevel(113);
+    game.tap(game.centreOf(game.scene().getClearLevelLayer()->getNextButton()));
+    game.wait(0.4f);
+    answer(game, 1);
+    game.wait(0.4f);
+    EXPECT_NE(game.scene().getLevelLayer(), nullptr);
+    EXPECT_EQ(game.scene().getPlayLayer(), nullptr);
+    EXPECT_EQ(game.scene().getMessageBoxLayer(), nullptr);
+}
+
+TEST(DialogFlow, ConfirmedResetReturnsToTheTitleAndTellsThePlayer) {
+    Game game;
+    game.startLevel(5);
+    game.tap(game.centreOf(game.scene().getMenuButton()));
+    game.wait(0.4f);
+    game.post("SHOW_RESETCONFIRM");  // the options popup's reset entry
+    game.wait(0.4f);
+    EXPECT_EQ(game.boxText(), Game::text("message_reset"));
+    EXPECT_EQ(game.scene().getGameMenuLayer(), nullptr) << "the options popup closed first";
+
+    // The confirm callback removes its own box on the way; under the sanitizer this is checked.
+    answer(game, 1);
+    EXPECT_EQ(game.boxText(), Game::text("message_reset_done"));
+    game.wait(0.4f);
+    MainScene& scene = game.scene();
+    EXPECT_NE(scene.getMainMenuLayer(), nullptr);
+    EXPECT_EQ(scene.getPlayLayer(), nullptr);
+    EXPECT_EQ(scene.getHudLayer(), nullptr);
+    EXPECT_EQ(scene.getLevelLayer(), nullptr);
+    EXPECT_EQ(scene.getClearLevelLayer(), nullptr);
+    EXPECT_EQ(game.boxText(), Game::text("message_reset_done"));
+    EXPECT_TRUE(scene.getMessageBoxLayer()->getDisplay());
+    EXPECT_EQ(game.engine().settings().getInt(GameConstants::kKeySavedLevel, -1), 0);
+    EXPECT_EQ(game.levels().getCurLevel(), 0);
+    EXPECT_TRUE(onScreen(scene.getMenuButton()));
+    EXPECT_FALSE(onScreen(scene.getExitButton()));
+
+    answer(game, 1);
+    game.wait(0.4f);
+    EXPECT_EQ(scene.getMessageBoxLayer(), nullptr);
+    game.toLevelList();
+    game.post("START_GAME", 2);
+    EXPECT_EQ(scene.getPlayLayer(), nullptr) << "only level 1 can be started now";
+    game.wait(0.4f);
+    answer(game, 1);
+    game.wait(0.4f);
+    game.post("START_GAME", 1);
+    EXPECT_NE(scene.getPlayLayer(), nullptr);
+}
+
+TEST(DialogFlow, CancelledResetChangesNothing) {
+    Game game;
+    game.startLevel(5);
+    game.post("SHOW_RESETCONFIRM");
+    game.wait(0.4f);
+    EXPECT_EQ(game.scene().getOverlay()->getOpacity(), 150);
+    answer(game, 2);
+    game.wait(0.4f);
+    EXPECT_EQ(game.scene().getMessageBoxLayer(), nullptr);
+    EXPECT_EQ(game.scene().getOverlay()->getOpacity(), 0) << "the overlay faded out";
+    EXPECT_NE(game.scene().getPlayLayer(), nullptr);
+    EXPECT_EQ(game.engine().settings().getInt(GameConstants::kKeySavedLevel, -1), 4);
+    EXPECT_EQ(game.levels().getCurLevel(), 5);
+}
+
+TEST(DialogFlow, BoxReplacedWhileSlidingOutNeverRemovesItsSuccessor) {
+    Game game;
+    game.back();
+    game.wait(0.4f);
+    game.back();  // the quit question starts to slide out
+    game.wait(0.1f);
+    game.post("SHOW_CUSTOMMESSAGE", std::string("Hello"));
+    game.wait(0.6f);
+    ASSERT_NE(game.scene().getMessageBoxLayer(), nullptr);
+    EXPECT_EQ(game.boxText(), "Hello");
+    EXPECT_TRUE(game.scene().getMessageBoxLayer()->getDisplay());
+    EXPECT_EQ(game.scene().getOverlay()->getOpacity(), 150);
+}
+
+TEST(DialogFlow, HandlersWithoutTheirObjectDoNothing) {
+    Game game;
+    game.toLevelList();
+    for (const char* name : {"START_GAME", "CLEAR_LEVEL", "CLEAR_LEVEL_DONE", "SHOW_TUTORIAL",
+                             "SHOW_CUSTOMMESSAGE"})
+        game.post(name);
+    game.post("SHOW_CUSTOMMESSAGE", 3);  // an integer is no text
+    game.wait(0.4f);
+    MainScene& scene = game.scene();
+    EXPECT_EQ(scene.getMessageBoxLayer(), nullptr);
+    EXPECT_EQ(scene.getPlayLayer(), nullptr);
+    EXPECT_EQ(scene.getClearLevelLayer(), nullptr);
+    EXPECT_EQ(game.engine().settings().getInt(GameConstants::kKeySavedLevel, -1), -1);
+    EXPECT_TRUE(onScreen(scene.getMenuButton()));
+}
+
+}  // namespace
