@@ -1,0 +1,56 @@
+// The no-border view: scale, visible area and coordinate conversion.
+
+#include <gtest/gtest.h>
+
+#include "eng/View.h"
+
+using namespace eng;
+
+TEST(View, NoBorderPolicyCoversTheFrame) {
+    struct Case {
+        const char* what;
+        int frameW, frameH;
+        float scale;
+        Size visible;
+        Vec2 origin;
+    };
+    // Design 360 x 640.
+    const Case cases[] = {
+        {"same aspect", 720, 1280, 2.0f, {360, 640}, {0, 0}},
+        {"wider frame cuts top and bottom", 800, 1280, 800.0f / 360.0f, {360, 576}, {0, 32}},
+        {"taller frame cuts the sides", 720, 1560, 1560.0f / 640.0f, {295.384613f, 640}, {32.307693f, 0}},
+        {"smaller frame", 180, 320, 0.5f, {360, 640}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        View view;
+        view.setDesignResolution(360, 640);
+        view.setFrameSize(c.frameW, c.frameH);
+        EXPECT_FLOAT_EQ(c.scale, view.getScale());
+        EXPECT_NEAR(c.visible.width, view.getVisibleSize().width, 1e-3f);
+        EXPECT_NEAR(c.visible.height, view.getVisibleSize().height, 1e-3f);
+        EXPECT_NEAR(c.origin.x, view.getVisibleOrigin().x, 1e-3f);
+        EXPECT_NEAR(c.origin.y, view.getVisibleOrigin().y, 1e-3f);
+
+        // The frame's top-left pixel is the visible area's top-left corner, and back.
+        Vec2 topLeft = view.frameToScene(0, 0);
+        EXPECT_NEAR(c.origin.x, topLeft.x, 1e-3f);
+        EXPECT_NEAR(c.origin.y + c.visible.height, topLeft.y, 1e-3f);
+        Vec2 centre = view.frameToScene(c.frameW / 2.0f, c.frameH / 2.0f);
+        EXPECT_NEAR(180.0f, centre.x, 1e-3f);
+        EXPECT_NEAR(320.0f, centre.y, 1e-3f);
+        Vec2 gl = view.sceneToFrameGL(centre);
+        EXPECT_NEAR(c.frameW / 2.0f, gl.x, 1e-2f);
+        EXPECT_NEAR(c.frameH / 2.0f, gl.y, 1e-2f);
+    }
+}
+
+TEST(View, RejectsSizesThatAreNotPositive) {
+    View view;
+    view.setDesignResolution(360, 640);
+    view.setFrameSize(720, 1280);
+    view.setFrameSize(0, 100);
+    view.setDesignResolution(-1, 5);
+    EXPECT_EQ(Size(720, 1280), view.getFrameSize());
+    EXPECT_EQ(Size(360, 640), view.getDesignSize());
+}
