@@ -4,6 +4,7 @@
 #include "DesktopPlatform.h"
 #include "GameManager.h"
 #include "LevelManager.h"
+#include "MainScene.h"
 #include "ServiceManager.h"
 #include "StringManager.h"
 #include "eng/Engine.h"
@@ -112,7 +113,7 @@ void GameApplication::initManagers() {
 }
 
 eng::Handle<eng::Scene> GameApplication::createBeginScene() {
-    return eng::Scene::create();
+    return MainScene::createScene();
 }
 
 void GameApplication::initBeginScene() {

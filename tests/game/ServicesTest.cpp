@@ -104,16 +104,16 @@ TEST_F(ServicesTest, DesktopShareLogsTheSharedText) {
 }
 
 TEST_F(ServicesTest, LinksOpenOurOwnPagesAndAreLoggedHeadless) {
-    struct Case { void (ServiceManager::*open)(); const char* url; };
+    struct Case { void (*open)(); const char* url; };
     const Case cases[] = {
-        {&ServiceManager::openContact, "https://isopath.example/"},
-        {&ServiceManager::openStore, "https://isopath.example/store"},
-        {&ServiceManager::moreApps, "https://isopath.example/apps"},
+        {[] { ServiceManager::getInstance()->openContact(); }, "https://isopath.example/"},
+        {[] { ServiceManager::getInstance()->openStore(); }, "https://isopath.example/store"},
+        {[] { ServiceManager::getInstance()->moreApps(); }, "https://isopath.example/apps"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
         eng::clearLog();
-        (services->*c.open)();
+        c.open();
         EXPECT_EQ(countLog(std::string("Open URL : ") + c.url), 1);
     }
 }

@@ -75,7 +75,10 @@ TEST(Launch, SetsUpLoopManagersAndSceneWithoutWritingSettings) {
     eng::Engine& engine = launch(app, 360, 640);
     EXPECT_TRUE(engine.hasView());
     EXPECT_DOUBLE_EQ(engine.getAnimationInterval(), 1.0 / 60.0);
-    EXPECT_NE(engine.getRunningScene(), nullptr);
+    ASSERT_NE(engine.getRunningScene(), nullptr);
+    const auto& top = engine.getRunningScene()->getChildren();
+    ASSERT_EQ(top.size(), 1u);
+    EXPECT_STREQ(top[0]->typeName(), "MainScene") << "the scene controller drives the game";
     EXPECT_EQ(LevelManager::getInstance()->getCount(), 113);
     EXPECT_TRUE(engine.settings().all().empty()) << "nothing is written at start-up";
     // The seven backgrounds are in the texture cache, where the build made them.
