@@ -1,36 +1,13 @@
-// Weak stand-ins for renderer, audio and game-services functions that the core calls, so the
-// engine library links while those parts are still being written. The real definitions replace
-// them; each group goes away once its part is in.
+// Weak stand-ins for the audio and game-services functions that the core calls, so the engine
+// library links while those parts are still being written. The real definitions replace them;
+// this file goes away once they are in.
 
 #include <new>
 
 #include "eng/Audio.h"
 #include "eng/GameServices.h"
-#include "eng/Log.h"
-#include "render/RenderSystem.h"
 
 #define ISOPATH_WEAK __attribute__((weak))
-
-namespace eng::render {
-
-ISOPATH_WEAK bool openSurface(const SurfaceConfig& config) {
-    log("No renderer in this build; the surface \"%s\" was not opened", config.title.c_str());
-    return false;
-}
-ISOPATH_WEAK void closeSurface() {}
-ISOPATH_WEAK bool hasSurface() { return false; }
-ISOPATH_WEAK SDL_Window* window() { return nullptr; }
-ISOPATH_WEAK int drawScene(Node*, const View&) { return 0; }
-ISOPATH_WEAK void present() {}
-ISOPATH_WEAK bool readPixels(std::vector<uint8_t>&, int& width, int& height) {
-    width = height = 0;
-    return false;
-}
-ISOPATH_WEAK bool savePng(const std::string&) { return false; }
-ISOPATH_WEAK unsigned contextGeneration() { return 0; }
-ISOPATH_WEAK bool isCurrentContext(unsigned) { return false; }
-
-}  // namespace eng::render
 
 namespace eng {
 
