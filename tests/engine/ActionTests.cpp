@@ -285,16 +285,22 @@ TEST_F(ActionTest, StopReachesTheRunningChildOfComposites) {
 }
 
 TEST_F(ActionTest, SequenceOfARemovedNodeStopsCleanly) {
-    Handle<Node> parent = Node::create();
-    parent->addChild(node);
-    int calls = 0;
-    node->runAction(Sequence::create({MoveBy::create(0.5f, Vec2(10, 0)), Call::create([&] { ++calls; })}));
-    Engine::get().advance(0.25f);
-    node->removeFromParent();  // with clean-up
-    EXPECT_EQ(0, node->getNumberOfRunningActions());
-    node.reset();  // destroyed now
-    frames(4, 0.25f);
-    EXPECT_EQ(0, calls);
+    // Removal with clean-up stops the sequence; removal without it and the node's destruction
+    // make the engine forget it. Either way no step touches the node again.
+    for (bool cleanup : {true, false}) {
+        SCOPED_TRACE(cleanup ? "with clean-up" : "destroyed without clean-up");
+        Handle<Node> parent = Node::create();
+        Handle<Node> child = Node::create();
+        parent->addChild(child);
+        int calls = 0;
+        child->runAction(Sequence::create({MoveBy::create(0.5f, Vec2(10, 0)), Call::create([&] { ++calls; })}));
+        Engine::get().advance(0.25f);
+        child->removeFromParent(cleanup);
+        EXPECT_EQ(cleanup ? 0 : 1, child->getNumberOfRunningActions());
+        child.reset();  // destroyed now
+        frames(4, 0.25f);
+        EXPECT_EQ(0, calls);
+    }
 }
 
 TEST_F(ActionTest, CallThatRemovesItsOwnNode) {
