@@ -39,7 +39,6 @@ public:
         engine.platform().setLanguageOverride("en");
         eng::seedRandom(11);
         EXPECT_TRUE(app.onLaunched());
-        if (!findScene()) engine.runWithScene(MainScene::createScene());
         frames(1);  // the title lands
         eng::clearLog();
         engine.notifications().takePosted();
