@@ -1,0 +1,84 @@
+#include "platform/Dump.h"
+
+#include <variant>
+
+#include "eng/Engine.h"
+#include "eng/Log.h"
+#include "platform/JsonDescriber.h"
+
+namespace eng {
+
+namespace {
+
+using nlohmann::json;
+
+json pair(float a, float b) { return json::array({tidyNumber(a), tidyNumber(b)}); }
+json sizeOf(const Size& s) { return pair(s.width, s.height); }
+json pointOf(const Vec2& p) { return pair(p.x, p.y); }
+
+json describeView(Engine& engine) {
+    const View& view = engine.view();
+    return {
+        {"designSize", sizeOf(view.getDesignSize())},
+        {"frameSize", sizeOf(view.getFrameSize())},
+        {"contentScale", tidyNumber(view.getContentScaleFactor())},
+        {"searchPaths", engine.files().searchPaths()},
+        {"visibleOrigin", pointOf(view.getVisibleOrigin())},
+        {"visibleSize", sizeOf(view.getVisibleSize())},
+    };
+}
+
+json settingValue(const Settings::Value& value) {
+    return std::visit(
+        [](const auto& v) -> json {
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, float>) {
+                return tidyNumber(v);
+            } else {
+                return v;
+            }
+        },
+        value);
+}
+
+json describeSettings(Engine& engine) {
+    json out = json::object();
+    for (const auto& [key, value] : engine.settings().all()) out[key] = settingValue(value);
+    return out;
+}
+
+json noteObject(const NoteObject& object) {
+    if (hasInt(object)) return std::get<int>(object);
+    if (hasString(object)) return std::get<std::string>(object);
+    return nullptr;
+}
+
+json describeNotifications(Engine& engine) {
+    json out = json::array();
+    for (const Notifications::Posted& p : engine.notifications().takePosted()) {
+        out.push_back({{"name", p.name}, {"object", noteObject(p.object)}});
+    }
+    return out;
+}
+
+}  // namespace
+
+json buildDump(Engine& engine) {
+    json dump = json::object();
+    dump["frame"] = engine.frameCount();
+    dump["time"] = engine.time();
+    dump["view"] = describeView(engine);
+    dump["settings"] = describeSettings(engine);
+    dump["drawCalls"] = engine.lastDrawCalls();
+    dump["log"] = takeLogLines();
+    dump["notifications"] = describeNotifications(engine);
+    dump["sounds"] = engine.audio().takeStarted();
+    Scene* scene = engine.getRunningScene();
+    dump["scene"] = scene ? describeTree(*scene) : json(nullptr);
+    return dump;
+}
+
+std::string formatDump(const json& dump) {
+    return dump.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+}  // namespace eng

@@ -1,0 +1,138 @@
+#include "platform/EventPump.h"
+
+#include <SDL.h>
+
+#include "eng/Application.h"
+#include "eng/Engine.h"
+#include "render/RenderSystem.h"
+
+namespace eng {
+
+void EventPump::poll() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(event);
+}
+
+void EventPump::handle(const SDL_Event& e) {
+    Size frame = engine_.view().getFrameSize();
+    switch (e.type) {
+    case SDL_QUIT:
+        quit_ = true;
+        break;
+
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        if (finger_ || mouseDown_) break;
+        mouseDown_ = true;
+        press(windowToFrame(e.button.x, e.button.y));
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+        drag(windowToFrame(e.motion.x, e.motion.y));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        if (!mouseDown_) break;
+        mouseDown_ = false;
+        release(windowToFrame(e.button.x, e.button.y));
+        break;
+
+    // Finger positions are fractions of the window.
+    case SDL_FINGERDOWN:
+        if (finger_ || mouseDown_) break;
+        finger_ = e.tfinger.fingerId;
+        press({e.tfinger.x * frame.width, e.tfinger.y * frame.height});
+        break;
+    case SDL_FINGERMOTION:
+        if (finger_ != e.tfinger.fingerId) break;
+        drag({e.tfinger.x * frame.width, e.tfinger.y * frame.height});
+        break;
+    case SDL_FINGERUP:
+        if (finger_ != e.tfinger.fingerId) break;
+        finger_.reset();
+        release({e.tfinger.x * frame.width, e.tfinger.y * frame.height});
+        break;
+
+    case SDL_KEYUP:
+        if (e.key.repeat) break;
+        if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
+            engine_.input().keyReleased(Key::Back);
+        } else {
+            engine_.input().keyReleased(Key::Other);
+        }
+        break;
+
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            enterBackground();
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            enterForeground();
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        enterBackground();
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        enterForeground();
+        break;
+
+    default:
+        break;
+    }
+}
+
+void EventPump::press(Vec2 framePoint) {
+    lastFramePoint_ = framePoint;
+    engine_.input().touchDown(toScene(framePoint));
+}
+
+void EventPump::drag(Vec2 framePoint) {
+    lastFramePoint_ = framePoint;
+    engine_.input().touchMove(toScene(framePoint));
+}
+
+void EventPump::release(Vec2 framePoint) {
+    lastFramePoint_ = framePoint;
+    engine_.input().touchUp(toScene(framePoint));
+}
+
+void EventPump::enterBackground() {
+    if (background_) return;
+    background_ = true;
+    // A touch held while the window goes away would never see its end; it ends here.
+    if (mouseDown_ || finger_) {
+        mouseDown_ = false;
+        finger_.reset();
+        release(lastFramePoint_);
+    }
+    app_.onEnteredBackground();
+}
+
+void EventPump::enterForeground() {
+    if (!background_) return;
+    background_ = false;
+    app_.onWillEnterForeground();
+}
+
+Vec2 EventPump::windowToFrame(float x, float y) const {
+    SDL_Window* window = render::window();
+    Size frame = engine_.view().getFrameSize();
+    int w = 0, h = 0;
+    if (window) SDL_GetWindowSize(window, &w, &h);
+    if (w <= 0 || h <= 0) return {x, y};
+    // On high-density screens the frame has more pixels than the window has coordinates.
+    return {x * frame.width / w, y * frame.height / h};
+}
+
+Vec2 EventPump::toScene(Vec2 framePoint) const {
+    return engine_.view().frameToScene(framePoint.x, framePoint.y);
+}
+
+}  // namespace eng

@@ -1,0 +1,52 @@
+// Engine-internal: SDL's events turned into the engine's own touches, keys and life-cycle hooks.
+// The only place of the engine that sees SDL_Event.
+//
+// Implements: one touch at a time from the left mouse button or a touch screen (the mouse events
+// SDL makes up from touches are ignored), the back key (Escape, Android's AC_BACK) and other key
+// releases, background and foreground from minimise/restore and focus, and quit.
+// Lacks: multi-touch, text input, window resizing.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "eng/Types.h"
+
+union SDL_Event;
+
+namespace eng {
+
+class Application;
+class Engine;
+
+class EventPump {
+public:
+    EventPump(Engine& engine, Application& app) : engine_(engine), app_(app) {}
+
+    // Handles every pending event.
+    void poll();
+    void handle(const SDL_Event& event);
+    bool quitRequested() const { return quit_; }
+    bool inBackground() const { return background_; }
+    // The app's life-cycle hooks, each called once per change (scripts call these directly).
+    void enterBackground();
+    void enterForeground();
+
+private:
+    void press(Vec2 framePoint);
+    void drag(Vec2 framePoint);
+    void release(Vec2 framePoint);
+    // Window coordinates (as mouse events give them) to frame pixels.
+    Vec2 windowToFrame(float x, float y) const;
+    Vec2 toScene(Vec2 framePoint) const;
+
+    Engine& engine_;
+    Application& app_;
+    bool mouseDown_ = false;
+    std::optional<int64_t> finger_;  // the finger that owns the touch
+    Vec2 lastFramePoint_;
+    bool background_ = false;
+    bool quit_ = false;
+};
+
+}  // namespace eng

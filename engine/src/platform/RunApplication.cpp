@@ -1,0 +1,198 @@
+// The run of the program: the command line, the engine's set-up, the launch, the frame loop (or
+// the script that drives it) and the tear-down.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "eng/Application.h"
+#include "eng/Engine.h"
+#include "eng/Log.h"
+#include "eng/Random.h"
+#include "platform/AtomicFile.h"
+#include "platform/CommandLine.h"
+#include "platform/EventPump.h"
+#include "platform/FrameLoop.h"
+#include "platform/Script.h"
+#include "platform/ScriptRunner.h"
+
+#ifndef ISOPATH_DEFAULT_RESOURCE_ROOT
+#define ISOPATH_DEFAULT_RESOURCE_ROOT "."
+#endif
+
+namespace eng {
+
+namespace {
+
+constexpr int kExitNormal = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+constexpr const char* kProgramName = "isopath";
+constexpr const char* kDefaultViewTitle = "Isopath";
+constexpr const char* kDataFolderName = "isopath";
+
+// $XDG_DATA_HOME/isopath, else ~/.local/share/isopath; empty when neither can be found.
+std::string defaultDataFolder() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    // The base directory specification ignores relative values.
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/" + kDataFolderName;
+    const char* home = std::getenv("HOME");
+    if (home && home[0] != '\0') return std::string(home) + "/.local/share/" + kDataFolderName;
+    return {};
+}
+
+// The folder of the executable when it holds res/, else the build's resource folder.
+std::string defaultResourceRoot() {
+    if (char* base = SDL_GetBasePath()) {
+        std::string folder = base;
+        SDL_free(base);
+        std::error_code ec;
+        if (std::filesystem::is_directory(std::filesystem::path(folder) / "res", ec)) return folder;
+    }
+    return ISOPATH_DEFAULT_RESOURCE_ROOT;
+}
+
+void printUsageError(const std::string& error, const FlagList& extraFlags) {
+    std::fprintf(stderr, "%s: %s\n\n%s", kProgramName, error.c_str(), usageText(extraFlags).c_str());
+}
+
+// Checks what the parser cannot: folders that must exist. Empty when all is well.
+std::string checkFolders(const RunOptions& options) {
+    std::error_code ec;
+    if (!options.resourceRoot.empty() && !std::filesystem::is_directory(options.resourceRoot, ec)) {
+        return "--res-root: no such folder '" + options.resourceRoot + "'";
+    }
+    return {};
+}
+
+// SDL's event system for the length of a run.
+class EventSystem {
+public:
+    EventSystem() : started_(SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) {
+        if (!started_) log("Could not start SDL's events: %s", SDL_GetError());
+    }
+    ~EventSystem() {
+        if (started_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    }
+    EventSystem(const EventSystem&) = delete;
+    EventSystem& operator=(const EventSystem&) = delete;
+
+private:
+    bool started_;
+};
+
+// The engine of one run, torn down when the run ends so the window and the audio close with it.
+class RunEngine {
+public:
+    RunEngine() {
+        Engine::destroy();
+        engine_ = &Engine::get();
+    }
+    ~RunEngine() { Engine::destroy(); }
+    RunEngine(const RunEngine&) = delete;
+    RunEngine& operator=(const RunEngine&) = delete;
+    Engine& operator*() const { return *engine_; }
+
+private:
+    Engine* engine_;
+};
+
+void setUpEngine(Engine& engine, const RunOptions& options, const std::string& dataFolder) {
+    engine.files().setResourceRoot(options.resourceRoot.empty() ? defaultResourceRoot()
+                                                                : options.resourceRoot);
+    if (!dataFolder.empty()) {
+        engine.settings().open(dataFolder);
+        engine.services().initialize(dataFolder);
+    }
+    engine.platform().setLanguageOverride(options.language);
+    engine.platform().setHeadless(options.headless);
+    if (options.seed) seedRandom(*options.seed);
+    engine.view().setFrameSize(options.frameWidth, options.frameHeight);
+    engine.audio().open(options.headless);
+}
+
+// The data folder, created when missing. A folder that cannot be made leaves the run without
+// saved progress, which is said once and loudly rather than failing the launch.
+std::string prepareDataFolder(const RunOptions& options) {
+    std::string folder = options.dataFolder.empty() ? defaultDataFolder() : options.dataFolder;
+    if (folder.empty()) {
+        log("No data folder (neither XDG_DATA_HOME nor HOME is set); progress will not be saved");
+        return {};
+    }
+    std::string error;
+    if (!makeFolders(folder, error)) {
+        log("Could not create the data folder %s (%s); progress will not be saved", folder.c_str(),
+            error.c_str());
+        return {};
+    }
+    return folder;
+}
+
+bool launch(Engine& engine, Application& app) {
+    if (!app.onLaunched()) {
+        log("The application did not launch");
+        return false;
+    }
+    if (!engine.hasView() && !engine.createView(kDefaultViewTitle, app.surfaceAttributes())) {
+        log("Could not create the view");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int runApplication(Application& app, int argc, char** argv, const std::string& version) {
+    FlagList extraFlags = app.extraFlags();
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+    ParsedCommandLine parsed = parseCommandLine(args, extraFlags);
+    if (parsed.error.empty()) parsed.error = checkFolders(parsed.options);
+    if (!parsed.error.empty()) {
+        printUsageError(parsed.error, extraFlags);
+        return kExitUsage;
+    }
+    const RunOptions& options = parsed.options;
+    if (options.help) {
+        std::fputs(usageText(extraFlags).c_str(), stdout);
+        return kExitNormal;
+    }
+    if (options.version) {
+        std::printf("%s %s\n", kProgramName, version.c_str());
+        return kExitNormal;
+    }
+
+    // A script file is read and checked before anything starts, so a typo costs no launch.
+    std::unique_ptr<ScriptSource> script;
+    if (options.script) {
+        std::string error;
+        script = *options.script == "-" ? openScriptStream(stdin) : openScriptFile(*options.script, error);
+        if (!script) {
+            log("%s", error.c_str());
+            return kExitUsage;
+        }
+    }
+
+    EventSystem events;
+    RunEngine engine;
+    setUpEngine(*engine, options, prepareDataFolder(options));
+    // After the set-up, so a flag may change what it set (sign-in disabled, say).
+    for (const std::string& flag : options.extraFlags) app.onExtraFlag(flag);
+    if (!launch(*engine, app)) return kExitFailure;
+
+    EventPump pump(*engine, app);
+    // A script fixes the steps in a window too, so a scripted run is the same wherever it runs.
+    std::unique_ptr<FrameBackend> backend = options.headless
+                                                ? makeHeadlessBackend()
+                                                : makeWindowedBackend(*engine, script != nullptr);
+    FrameLoop loop(*engine, pump, *backend, options.frames);
+    if (!script) {
+        loop.runUntilEnd();
+        return kExitNormal;
+    }
+    return ScriptRunner(*engine, pump, loop, *script).run();
+}
+
+}  // namespace eng

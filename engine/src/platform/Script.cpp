@@ -1,0 +1,237 @@
+#include "platform/Script.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace eng {
+
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+// Scripts come from people and tools; a wait this long is a mistake, not a test.
+constexpr double kMaxWaitSeconds = 24 * 3600;
+constexpr long kMaxFrames = 24L * 3600 * 60;
+
+std::string trim(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return {};
+    size_t e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+std::vector<std::string> words(const std::string& s) {
+    std::istringstream in(s);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+bool toDouble(const std::string& text, double& out) {
+    errno = 0;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size() && errno == 0 && std::isfinite(out);
+}
+
+bool toCount(const std::string& text, long& out) {
+    errno = 0;
+    char* end = nullptr;
+    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0]))) return false;
+    out = std::strtol(text.c_str(), &end, 10);
+    return end == text.c_str() + text.size() && errno == 0;
+}
+
+struct Parser {
+    const std::vector<std::string>& w;
+    std::string& error;
+
+    bool arity(size_t least, size_t most, const char* form) {
+        size_t n = w.size() - 1;
+        if (n >= least && n <= most) return true;
+        error = std::string("expected '") + form + "'";
+        return false;
+    }
+    bool point(size_t at, Vec2& p, const char* form) {
+        double x = 0, y = 0;
+        if (toDouble(w[at], x) && toDouble(w[at + 1], y)) {
+            p = Vec2(static_cast<float>(x), static_cast<float>(y));
+            return true;
+        }
+        error = std::string("coordinates must be numbers: '") + form + "'";
+        return false;
+    }
+};
+
+}  // namespace
+
+ParsedLine parseScriptLine(const std::string& rawText, int lineNumber) {
+    ParsedLine result;
+    std::string text = trim(rawText.substr(0, rawText.find('#')));
+    if (text.empty()) return result;
+    std::vector<std::string> w = words(text);
+    Parser p{w, result.error};
+    ScriptCommand c;
+    c.line = lineNumber;
+    const std::string& name = w[0];
+    // Everything after the command word, spaces kept.
+    std::string rest = trim(text.substr(name.size()));
+
+    if (name == "wait") {
+        c.kind = Kind::Wait;
+        if (!p.arity(1, 1, "wait SECONDS")) return result;
+        if (!toDouble(w[1], c.seconds) || c.seconds < 0 || c.seconds > kMaxWaitSeconds) {
+            result.error = "wait needs a number of seconds from 0 to " +
+                           std::to_string(static_cast<long>(kMaxWaitSeconds)) + ", not '" + w[1] + "'";
+            return result;
+        }
+    } else if (name == "frames") {
+        c.kind = Kind::Frames;
+        if (!p.arity(1, 1, "frames N")) return result;
+        if (!toCount(w[1], c.count) || c.count > kMaxFrames) {
+            result.error = "frames needs a whole number from 0 to " + std::to_string(kMaxFrames) +
+                           ", not '" + w[1] + "'";
+            return result;
+        }
+    } else if (name == "down" || name == "move" || name == "up" || name == "tap") {
+        c.kind = name == "down" ? Kind::Down : name == "move" ? Kind::Move : name == "up" ? Kind::Up : Kind::Tap;
+        std::string form = name + " X Y";
+        if (!p.arity(2, 2, form.c_str()) || !p.point(1, c.from, form.c_str())) return result;
+    } else if (name == "drag") {
+        c.kind = Kind::Drag;
+        const char* form = "drag X1 Y1 X2 Y2 [MOVES]";
+        if (!p.arity(4, 5, form) || !p.point(1, c.from, form) || !p.point(3, c.to, form)) return result;
+        c.count = ScriptCommand::kDefaultDragMoves;
+        if (w.size() == 6 && (!toCount(w[5], c.count) || c.count < 1 || c.count > kMaxFrames)) {
+            result.error = "drag needs a whole number of moves of at least 1, not '" + w[5] + "'";
+            return result;
+        }
+    } else if (name == "key") {
+        c.kind = Kind::Key;
+        if (!p.arity(1, 1, "key back|other")) return result;
+        if (w[1] == "back") {
+            c.key = Key::Back;
+        } else if (w[1] == "other") {
+            c.key = Key::Other;
+        } else {
+            result.error = "unknown key '" + w[1] + "' (expected back or other)";
+            return result;
+        }
+    } else if (name == "background" || name == "foreground") {
+        c.kind = name == "background" ? Kind::Background : Kind::Foreground;
+        if (!p.arity(0, 0, name.c_str())) return result;
+    } else if (name == "dump") {
+        c.kind = Kind::Dump;
+        c.file = rest;
+    } else if (name == "screenshot") {
+        c.kind = Kind::Screenshot;
+        if (rest.empty()) {
+            result.error = "expected 'screenshot FILE'";
+            return result;
+        }
+        c.file = rest;
+    } else if (name == "quit") {
+        c.kind = Kind::Quit;
+        if (!p.arity(0, 0, "quit")) return result;
+    } else {
+        result.error = "unknown command '" + name + "'";
+        return result;
+    }
+    result.command = c;
+    return result;
+}
+
+namespace {
+
+std::string lineError(int line, const std::string& what) {
+    return "script line " + std::to_string(line) + ": " + what;
+}
+
+class ListedScript final : public ScriptSource {
+public:
+    explicit ListedScript(std::vector<ScriptCommand> commands) : commands_(std::move(commands)) {}
+    bool next(ScriptCommand& command, std::string&) override {
+        if (at_ >= commands_.size()) return false;
+        command = commands_[at_++];
+        return true;
+    }
+
+private:
+    std::vector<ScriptCommand> commands_;
+    size_t at_ = 0;
+};
+
+class StreamScript final : public ScriptSource {
+public:
+    explicit StreamScript(std::FILE* stream) : stream_(stream) {}
+    bool next(ScriptCommand& command, std::string& error) override {
+        std::string text;
+        while (readLine(text)) {
+            ++line_;
+            ParsedLine parsed = parseScriptLine(text, line_);
+            if (!parsed.error.empty()) {
+                error = lineError(line_, parsed.error);
+                return false;
+            }
+            if (parsed.command) {
+                command = *parsed.command;
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    bool readLine(std::string& text) {
+        text.clear();
+        int c;
+        while ((c = std::fgetc(stream_)) != EOF) {
+            if (c == '\n') return true;
+            text += static_cast<char>(c);
+        }
+        return !text.empty();
+    }
+    std::FILE* stream_;
+    int line_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<ScriptSource> openScriptFile(const std::string& path, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "could not read script " + path + ": it is a folder";
+        return nullptr;
+    }
+    std::ifstream in(path);
+    if (!in) {
+        error = "could not read script " + path + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    std::vector<ScriptCommand> commands;
+    std::string text;
+    for (int line = 1; std::getline(in, text); ++line) {
+        ParsedLine parsed = parseScriptLine(text, line);
+        if (!parsed.error.empty()) {
+            error = lineError(line, parsed.error);
+            return nullptr;
+        }
+        if (parsed.command) commands.push_back(*parsed.command);
+    }
+    if (in.bad()) {
+        error = "could not read script " + path;
+        return nullptr;
+    }
+    return std::make_unique<ListedScript>(std::move(commands));
+}
+
+std::unique_ptr<ScriptSource> openScriptStream(std::FILE* stream) {
+    return std::make_unique<StreamScript>(stream);
+}
+
+}  // namespace eng

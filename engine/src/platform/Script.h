@@ -1,0 +1,60 @@
+// Engine-internal: the automation script language, one command a line.
+//
+//   wait S | frames N | down X Y | move X Y | up X Y | tap X Y | drag X1 Y1 X2 Y2 [N]
+//   key back | key other | background | foreground | dump [FILE] | screenshot FILE | quit
+//
+// '#' starts a comment; blank lines are ignored. Coordinates are scene coordinates in design
+// points. FILE is the rest of the line, so it may hold spaces.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "eng/Input.h"
+#include "eng/Types.h"
+
+namespace eng {
+
+struct ScriptCommand {
+    enum class Kind {
+        Wait, Frames, Down, Move, Up, Tap, Drag, Key, Background, Foreground, Dump, Screenshot, Quit
+    };
+
+    static constexpr int kDefaultDragMoves = 10;
+
+    Kind kind = Kind::Quit;
+    int line = 0;
+    double seconds = 0;  // wait
+    long count = 0;      // frames; drag moves
+    Vec2 from, to;       // down/move/up/tap use `from`; drag both
+    Key key = Key::Back;
+    std::string file;    // dump (empty: standard output), screenshot
+};
+
+// One line: a command, nothing for a blank or comment line, or an error naming what is wrong
+// (without the line number).
+struct ParsedLine {
+    std::optional<ScriptCommand> command;
+    std::string error;
+};
+ParsedLine parseScriptLine(const std::string& text, int lineNumber);
+
+// Where commands come from: a whole file, checked before the run starts, or standard input,
+// read a line at a time as the run goes.
+class ScriptSource {
+public:
+    virtual ~ScriptSource() = default;
+    // The next command; false at the end, or on an error (then `error` holds the message,
+    // "script line N: ...").
+    virtual bool next(ScriptCommand& command, std::string& error) = 0;
+};
+
+// Reads and checks the whole file. Null, with `error` set, when it cannot be read or holds a
+// bad line.
+std::unique_ptr<ScriptSource> openScriptFile(const std::string& path, std::string& error);
+std::unique_ptr<ScriptSource> openScriptStream(std::FILE* stream);
+
+}  // namespace eng

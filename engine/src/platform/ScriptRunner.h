@@ -1,0 +1,39 @@
+// Engine-internal: runs an automation script against the frame loop. Game time moves only through
+// the commands: wait and frames, and the one frame after every touch, key and life-cycle event.
+#pragma once
+
+#include <string>
+
+#include "platform/Script.h"
+
+namespace eng {
+
+class Engine;
+class EventPump;
+class FrameLoop;
+
+class ScriptRunner {
+public:
+    ScriptRunner(Engine& engine, EventPump& events, FrameLoop& loop, ScriptSource& source)
+        : engine_(engine), events_(events), loop_(loop), source_(source) {}
+
+    // Runs to the end of the script, a quit, or the end of the run. Returns the exit status: 0, or
+    // 2 after a bad command (logged as "script line N: ...").
+    int run();
+
+private:
+    enum class Outcome { Continue, Stop, Fail };
+
+    Outcome execute(const ScriptCommand& command, std::string& error);
+    // False when the run ended on the way.
+    bool runFrames(long count);
+    bool writeDump(const std::string& file, std::string& error);
+    bool saveScreenshot(const std::string& file, std::string& error);
+
+    Engine& engine_;
+    EventPump& events_;
+    FrameLoop& loop_;
+    ScriptSource& source_;
+};
+
+}  // namespace eng

@@ -1,0 +1,268 @@
+// The app's platform side: the static-method registry, links and clipboard (logged when
+// headless), the device language, and SDL's events turned into touches, keys and life-cycle hooks.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "PlatformTestSupport.h"
+#include "eng/Application.h"
+#include "eng/Engine.h"
+#include "eng/Log.h"
+#include "eng/Platform.h"
+#include "eng/Scene.h"
+
+using namespace eng;
+using namespace platform_test;
+
+namespace {
+
+bool logged(const std::string& line) {
+    const std::vector<std::string>& lines = logHistory();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST(Platform, StaticMethodsAreFoundByClassNameAndSignature) {
+    Platform platform;
+    std::string shared;
+    platform.registerStaticMethod("app/Main", "shareString", "(Ljava/lang/String;)V",
+                                  [&](const std::string& text) { shared = text; });
+    Platform::StaticMethod share = platform.findStaticMethod("app/Main", "shareString", "(Ljava/lang/String;)V");
+    ASSERT_TRUE(share);
+    share("hello");
+    EXPECT_EQ(shared, "hello");
+    EXPECT_FALSE(platform.findStaticMethod("app/Main", "shareString", "()V"));
+    EXPECT_FALSE(platform.findStaticMethod("app/Other", "shareString", "(Ljava/lang/String;)V"));
+    EXPECT_FALSE(platform.findStaticMethod("app/Main", "share", "(Ljava/lang/String;)V"));
+}
+
+TEST(Platform, HeadlessLinksAndClipboardAreLoggedAndOnlyWebLinksAreOpened) {
+    Platform platform;
+    platform.setHeadless(true);
+    clearLog();
+    setLogToStderr(false);
+    platform.openURL("https://isopath.example/store");
+    platform.openURL("mailto:hello@isopath.example");
+    platform.setClipboardText("Play this!");
+    for (const char* unsafe : {"file:///etc/passwd", "javascript:alert(1)", "--help", "https://a.example/\nOpen URL : x",
+                               "https://"}) {
+        platform.openURL(unsafe);
+    }
+    setLogToStderr(true);
+    EXPECT_TRUE(logged("Open URL : https://isopath.example/store"));
+    EXPECT_TRUE(logged("Open URL : mailto:hello@isopath.example"));
+    EXPECT_TRUE(logged("Clipboard : Play this!"));
+    int opened = 0, refused = 0;
+    for (const std::string& line : logHistory()) {
+        opened += line.rfind("Open URL : ", 0) == 0;
+        refused += line.rfind("Refusing to open URL", 0) == 0;
+        EXPECT_EQ(line.find('\n'), std::string::npos) << "a URL cannot forge log lines";
+    }
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(refused, 5);
+}
+
+TEST(Platform, TheDeviceLanguageIsTheOverrideElseTheSystemsElseEnglish) {
+    struct Case {
+        const char* override;
+        const char* lang;  // the system's locale
+        const char* expected;
+    } cases[] = {
+        {"ko", "en_US.UTF-8", "ko"},
+        {"KO_kr", "en_US.UTF-8", "ko"},
+        {"ja-JP", "ko_KR.UTF-8", "ja"},
+        {"", "ko_KR.UTF-8", "ko"},
+        {"", "en_GB.UTF-8", "en"},
+        {"", "fr_FR", "fr"},
+        {"", "C", "en"},
+        {"", "", "en"},
+    };
+    ScopedEnv all("LC_ALL", nullptr);
+    ScopedEnv messages("LC_MESSAGES", nullptr);
+    ScopedEnv language("LANGUAGE", nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.override) + " / " + c.lang);
+        ScopedEnv lang("LANG", c.lang);
+        Platform platform;
+        platform.setLanguageOverride(c.override);
+        EXPECT_EQ(platform.deviceLanguage(), c.expected);
+    }
+}
+
+// ---- SDL events ------------------------------------------------------------------------------
+
+struct Seen {
+    std::string what;
+    float x = 0, y = 0;
+    bool operator==(const Seen&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Seen& s) {
+    return out << s.what << "(" << s.x << ", " << s.y << ")";
+}
+
+// A full-screen touch pad on a 320 x 480 design that, on its first frame, feeds SDL the events a
+// desktop would send, and records what reaches the app.
+class EventApp : public Application {
+public:
+    std::function<void()> onFirstFrame;
+    std::vector<Seen> seen;
+    int updates = 0;
+
+    class Pad : public Node {
+    public:
+        explicit Pad(EventApp* app) : app_(app) {}
+        void update(float) override {
+            if (++app_->updates == 1 && app_->onFirstFrame) app_->onFirstFrame();
+        }
+
+    private:
+        EventApp* app_;
+    };
+
+    bool onLaunched() override {
+        Engine& engine = Engine::get();
+        engine.view().setDesignResolution(320, 480);
+        if (!engine.createView("Events")) return false;
+        Handle<Scene> scene = Scene::create();
+        Handle<Pad> pad = makeObject<Pad>(this);
+        pad->setContentSize({320, 480});
+        pad->scheduleUpdate();
+        scene->addChild(pad);
+        TouchListener touch;
+        touch.began = [this](const Touch& t) { seen.push_back({"began", t.location.x, t.location.y}); return true; };
+        touch.moved = [this](const Touch& t) { seen.push_back({"moved", t.location.x, t.location.y}); };
+        touch.ended = [this](const Touch& t) { seen.push_back({"ended", t.location.x, t.location.y}); };
+        engine.input().addTouchListener(pad.get(), touch);
+        KeyListener keys;
+        keys.released = [this](Key k) { seen.push_back({k == Key::Back ? "back" : "other"}); };
+        engine.input().addKeyListener(pad.get(), keys);
+        engine.runWithScene(scene);
+        return true;
+    }
+    void onEnteredBackground() override { seen.push_back({"background"}); }
+    void onWillEnterForeground() override { seen.push_back({"foreground"}); }
+};
+
+void pushMouseButton(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.which = which;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
+void pushMouseMotion(int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.which = which;
+    e.motion.x = x;
+    e.motion.y = y;
+    SDL_PushEvent(&e);
+}
+
+void pushFinger(Uint32 type, SDL_FingerID finger, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    SDL_PushEvent(&e);
+}
+
+void pushKeyUp(SDL_Scancode code, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = SDL_KEYUP;
+    e.key.keysym.scancode = code;
+    e.key.repeat = repeat;
+    SDL_PushEvent(&e);
+}
+
+void pushWindow(SDL_WindowEventID what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    SDL_PushEvent(&e);
+}
+
+class PlatformEventsTest : public ::testing::Test {
+protected:
+    int run(EventApp& app, long frames) {
+        setLogToStderr(false);
+        int status = runWithArgs(app, {"--headless", "--window", "320x480", "--frames", std::to_string(frames),
+                                       "--data-dir", dir / "data"});
+        setLogToStderr(true);
+        return status;
+    }
+    TempFolder dir;
+};
+
+TEST_F(PlatformEventsTest, MouseAndFingerBecomeOneTouchAtATimeInSceneCoordinates) {
+    EventApp app;
+    app.onFirstFrame = [] {
+        // Window pixels have their origin top-left; the scene's is bottom-left.
+        pushMouseButton(SDL_MOUSEBUTTONDOWN, 60, 410);
+        pushMouseMotion(100, 380);
+        pushMouseButton(SDL_MOUSEBUTTONDOWN, 5, 5);                     // already down: ignored
+        pushFinger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);                      // the mouse holds the touch
+        pushMouseButton(SDL_MOUSEBUTTONUP, 100, 380, 0, SDL_BUTTON_RIGHT);  // not the left button
+        pushMouseButton(SDL_MOUSEBUTTONUP, 100, 380);
+        pushMouseMotion(10, 10);                                        // no button held: ignored
+        pushMouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_TOUCH_MOUSEID);  // made up from a touch
+        pushFinger(SDL_FINGERDOWN, 3, 0.25f, 0.5f);
+        pushFinger(SDL_FINGERDOWN, 4, 0.9f, 0.9f);                      // a second finger: ignored
+        pushFinger(SDL_FINGERMOTION, 4, 0.8f, 0.8f);
+        pushFinger(SDL_FINGERMOTION, 3, 0.5f, 0.25f);
+        pushFinger(SDL_FINGERUP, 4, 0.8f, 0.8f);
+        pushFinger(SDL_FINGERUP, 3, 0.5f, 0.25f);
+    };
+    ASSERT_EQ(run(app, 3), 0);
+    std::vector<Seen> expected = {
+        {"began", 60, 70}, {"moved", 100, 100}, {"ended", 100, 100},
+        {"began", 80, 240}, {"moved", 160, 360}, {"ended", 160, 360},
+    };
+    EXPECT_EQ(app.seen, expected);
+}
+
+TEST_F(PlatformEventsTest, KeysAndWindowChangesReachTheApp) {
+    EventApp app;
+    app.onFirstFrame = [] {
+        pushKeyUp(SDL_SCANCODE_ESCAPE);
+        pushKeyUp(SDL_SCANCODE_AC_BACK);
+        pushKeyUp(SDL_SCANCODE_A);
+        pushKeyUp(SDL_SCANCODE_ESCAPE, 1);  // a key repeat
+        pushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);  // not in the background: nothing
+        pushMouseButton(SDL_MOUSEBUTTONDOWN, 20, 460);
+        pushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+        pushWindow(SDL_WINDOWEVENT_MINIMIZED);
+        pushWindow(SDL_WINDOWEVENT_RESTORED);
+        pushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
+        pushMouseButton(SDL_MOUSEBUTTONUP, 20, 460);  // that touch already ended
+    };
+    ASSERT_EQ(run(app, 3), 0);
+    std::vector<Seen> expected = {
+        {"back"}, {"back"}, {"other"},
+        {"began", 20, 20}, {"ended", 20, 20},  // a touch held when the window goes away ends
+        {"background"}, {"foreground"},
+    };
+    EXPECT_EQ(app.seen, expected);
+}
+
+TEST_F(PlatformEventsTest, QuitEndsTheRun) {
+    EventApp app;
+    app.onFirstFrame = [] {
+        SDL_Event e{};
+        e.type = SDL_QUIT;
+        SDL_PushEvent(&e);
+    };
+    ASSERT_EQ(run(app, 100), 0);
+    EXPECT_EQ(app.updates, 1);
+}
+
+}  // namespace
