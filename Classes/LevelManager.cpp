@@ -4,6 +4,7 @@
 
 #include "GameConstants.h"
 #include "LevelTable.h"
+#include "PathWalker.h"
 #include "ServiceManager.h"
 #include "eng/Engine.h"
 #include "eng/Log.h"
@@ -11,8 +12,6 @@
 namespace {
 
 constexpr const char* kResetDoneNotification = "RESET_PROCESS_DONE";
-// needReverse reads the entry after `index`, so the last usable index is one below the last slot.
-constexpr int kLastCheckableIndex = LevelData::kCapacity - 2;
 
 }  // namespace
 
@@ -96,9 +95,9 @@ void LevelManager::resetProcess() {
 }
 
 bool LevelManager::needReverse(LevelData* data, int index) {
-    if (!data || index < 0 || index > kLastCheckableIndex) {
-        eng::log("needReverse: no tile %d to compare with the next one", index);
+    if (!data || index < 0 || index >= LevelData::kCapacity) {
+        eng::log("needReverse: no tile %d in %s", index, data ? "this level" : "a missing level");
         return true;
     }
-    return data->getTileGroup(index + 1) != data->getTileGroup(index);
+    return PathWalker::needReverse(*data, index);
 }

@@ -139,6 +139,11 @@ TEST_F(LevelManagerTest, NeedReverseMarksTheLastTileOfEachRun) {
     for (const auto& c : cases) {
         EXPECT_EQ(levels->needReverse(data, c.index), c.reverse) << "tile " << c.index;
     }
+    // Calls outside the record are refused.
+    eng::clearLog();
+    EXPECT_TRUE(levels->needReverse(nullptr, 0));
+    EXPECT_TRUE(levels->needReverse(data, LevelData::kCapacity));
+    EXPECT_EQ(eng::logHistory().size(), 2u);
 }
 
 TEST_F(LevelManagerTest, FreshInstallationHasNoProgressAndWritesNothing) {
