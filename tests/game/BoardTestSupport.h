@@ -63,6 +63,23 @@ inline std::vector<SlotCoord> slotsOf(const GroundNode::TileList& tiles) {
     return slots;
 }
 
+// ---- small levels ---------------------------------------------------------------------------
+// Tile codes: type, colour, floor, group (one digit each), then slot x and slot y (two digits).
+// The levels below lay their pieces along one line of "up" steps from the begin point at (6, 14):
+// (6, 14), (5, 15), (5, 16), (4, 17), (4, 18), (3, 19), (3, 20), (2, 21), (2, 22), (1, 23), ...
+
+// Five groups of two joints and an end group of 6, which is static.
+inline const std::vector<int> kStaticSixLevel = {
+    20010614, 82020515, 82020516, 83030417, 83030418, 84040319, 84040320,
+    85050221, 85050222, 81060123, 81060124, 30010025};
+// The same with end group 5: nothing is static.
+inline const std::vector<int> kFiveGroupLevel = {
+    20010614, 82020515, 82020516, 83030417, 83030418, 84040319, 84040320,
+    85050221, 85050222, 30010123};
+// Three groups of the same shape (two joints one up step apart).
+inline const std::vector<int> kThreePairsLevel = {
+    20010614, 82020515, 82020516, 83030417, 83030418, 84040319, 84040320, 30010221};
+
 }  // namespace board_test
 
 inline std::ostream& operator<<(std::ostream& out, const SlotCoord& s) {
