@@ -93,9 +93,13 @@ TEST(FlowPlay, ClearStoresProgressAndEmptiesTheScreenForThePopup) {
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->getMessageLabel()->getString(), "LEVEL 1 SUCCESS!");
     EXPECT_LT(popup->getPositionY(), 0.0f) << "comes in from below";
+    const std::string cleared = AudioManager::pathForSound(AudioManager::SOUND_CLEARED);
+    game.engine().audio().takeStarted();
     game.wait(0.35f);
     EXPECT_EQ(popup->getPosition(), eng::Vec2(0, 0));
     EXPECT_EQ(scene.getOverlay()->getOpacity(), 150) << "the board is dimmed";
+    std::vector<std::string> sounds = game.engine().audio().takeStarted();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), cleared), 1);
 }
 
 TEST(FlowPlay, NextBuildsTheFollowingLevelInTheSamePlayLayer) {
