@@ -10,7 +10,7 @@ namespace eng {
 
 namespace {
 
-using nlohmann::json;
+using json = DumpJson;
 
 json pair(float a, float b) { return json::array({tidyNumber(a), tidyNumber(b)}); }
 json sizeOf(const Size& s) { return pair(s.width, s.height); }

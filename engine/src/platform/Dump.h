@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "platform/JsonDescriber.h"
 
 namespace eng {
 
@@ -11,9 +11,9 @@ class Engine;
 
 // frame, time, view, settings, drawCalls, the log, notifications and sounds since the previous
 // dump (taking them drains them), and the running scene's node tree (null without a scene).
-nlohmann::json buildDump(Engine& engine);
+DumpJson buildDump(Engine& engine);
 
 // One line, invalid UTF-8 replaced rather than thrown on.
-std::string formatDump(const nlohmann::json& dump);
+std::string formatDump(const DumpJson& dump);
 
 }  // namespace eng

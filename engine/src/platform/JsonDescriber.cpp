@@ -22,17 +22,17 @@ double tidyNumber(double value) {
 }
 
 void JsonDescriber::field(const char* name, const std::vector<double>& values) {
-    nlohmann::json list = nlohmann::json::array();
+    DumpJson list = DumpJson::array();
     for (double v : values) list.push_back(tidyNumber(v));
     out_[name] = std::move(list);
 }
 
 namespace {
 
-nlohmann::json pair(float a, float b) { return nlohmann::json::array({tidyNumber(a), tidyNumber(b)}); }
+DumpJson pair(float a, float b) { return DumpJson::array({tidyNumber(a), tidyNumber(b)}); }
 
 // The fields every node has; the class's describe hook adds its own after them.
-void describeCommonFields(const Node& node, nlohmann::json& out) {
+void describeCommonFields(const Node& node, DumpJson& out) {
     out["type"] = node.typeName();
     out["z"] = node.getLocalZOrder();
     out["pos"] = pair(node.getPositionX(), node.getPositionY());
@@ -52,12 +52,12 @@ void describeCommonFields(const Node& node, nlohmann::json& out) {
 
 }  // namespace
 
-nlohmann::json describeTree(const Node& node) {
-    nlohmann::json out = nlohmann::json::object();
+DumpJson describeTree(const Node& node) {
+    DumpJson out = DumpJson::object();
     describeCommonFields(node, out);
     JsonDescriber describer(out);
     node.describe(describer);
-    nlohmann::json children = nlohmann::json::array();
+    DumpJson children = DumpJson::array();
     for (const Node* child : node.getChildrenInDrawOrder()) children.push_back(describeTree(*child));
     out["children"] = std::move(children);
     return out;

@@ -9,13 +9,16 @@ namespace eng {
 
 class Node;
 
+// Keys stay in the order written ("type" first, "children" last), which reads better than sorted.
+using DumpJson = nlohmann::ordered_json;
+
 // Numbers that came from floats are written with the fewest digits that give the same float
 // back (0.1f as 0.1, not 0.10000000149011612), so dumps stay readable and diff well.
 double tidyNumber(double value);
 
 class JsonDescriber final : public Describer {
 public:
-    explicit JsonDescriber(nlohmann::json& out) : out_(out) {}
+    explicit JsonDescriber(DumpJson& out) : out_(out) {}
     void field(const char* name, int value) override { out_[name] = value; }
     void field(const char* name, bool value) override { out_[name] = value; }
     void field(const char* name, double value) override { out_[name] = tidyNumber(value); }
@@ -25,12 +28,12 @@ public:
     using Describer::field;
 
 private:
-    nlohmann::json& out_;
+    DumpJson& out_;
 };
 
 // The node and its subtree in drawing order: {type, z, pos, anchor, size, scale [x, y], rotation,
 // visible, opacity, color [r, g, b], box [x, y, w, h] in scene space, actions (running count),
 // ...the class's describe() fields, children: [...]}.
-nlohmann::json describeTree(const Node& node);
+DumpJson describeTree(const Node& node);
 
 }  // namespace eng

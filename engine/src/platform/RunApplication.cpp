@@ -49,6 +49,7 @@ std::string defaultResourceRoot() {
     if (char* base = SDL_GetBasePath()) {
         std::string folder = base;
         SDL_free(base);
+        if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
         std::error_code ec;
         if (std::filesystem::is_directory(std::filesystem::path(folder) / "res", ec)) return folder;
     }
