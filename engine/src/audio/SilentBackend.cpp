@@ -1,8 +1,8 @@
 // The silent audio backend of headless runs and tests.
 //
 // Implements: voices that last as long as their file does, in game time (tick's dt), with loop,
-// stop, pause, resume and uncache; each file's length is learnt once by decoding it with
-// SDL_mixer and cached by full path.
+// stop, pause, resume and uncache; each file's length is learnt once through SDL_mixer (from the
+// file's headers where its decoder can, else by decoding it) and cached by full path.
 // Lacks: output of any kind. To decode, SDL_mixer is opened on SDL's dummy audio driver, so no
 // device is touched; when a real output is already open in this process it is used as it is.
 #include <SDL.h>
@@ -62,6 +62,18 @@ public:
 
     std::optional<double> measure(const std::string& fullPath) {
         if (!ensureOpen()) return std::nullopt;
+        // The music decoders know a file's length without decoding it (80 s of MP3: well under a
+        // millisecond instead of a tenth of a second and 14 MB).
+        if (Mix_Music* music = Mix_LoadMUS(fullPath.c_str())) {
+            double seconds = Mix_MusicDuration(music);
+            Mix_FreeMusic(music);
+            if (seconds >= 0) return seconds;
+        }
+        return decodedLength(fullPath);
+    }
+
+private:
+    static std::optional<double> decodedLength(const std::string& fullPath) {
         Mix_Chunk* chunk = Mix_LoadWAV(fullPath.c_str());
         if (!chunk) {
             log("Could not decode sound %s: %s", fullPath.c_str(), Mix_GetError());
@@ -76,7 +88,6 @@ public:
         return seconds;
     }
 
-private:
     // The environment's SDL_AUDIODRIVER is overridden for this one start, then restored.
     static bool initDummyAudio() {
         const char* previous = SDL_GetHint(SDL_HINT_AUDIODRIVER);
