@@ -63,11 +63,13 @@ def notes():
     beam = polygon([(C - 3.9, C - 8), (C + 12.2, C - 10.5), (C + 12.2, C - 14.5),
                     (C - 3.9, C - 12)], fill=GLYPH, stroke=GLYPH, stroke_width=1.2,
                    stroke_linejoin="round")
-    return "".join(heads) + stems + beam
+    # Pulled in a little: the beam's corner would otherwise touch the ring.
+    return group(["".join(heads), stems, beam],
+                 transform=f"translate({C - 0.4} {C + 0.6}) scale(0.86) translate({-C} {-C})")
 
 
 def slash():
-    return stroked(f"M{C - 12} {C + 12} L{C + 12} {C - 12}", LINE + 0.4)
+    return stroked(f"M{C - 10.5} {C + 10.5} L{C + 10.5} {C - 10.5}", LINE + 0.4)
 
 
 def arrow(direction):

@@ -1,0 +1,142 @@
+// Every text fits the box the game draws it in, in both languages, laid out by the engine's own
+// labels with the real fonts: the HUD's tutorial title, the tutorial comment, the message box,
+// the options title and the text buttons. Words never have to be split to fit.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "AssetTestSupport.h"
+#include "eng/Engine.h"
+#include "eng/Label.h"
+#include "eng/Plist.h"
+
+using namespace asset_test;
+
+namespace {
+
+constexpr const char* kMainFont = "res/fonts/GodoM.ttf";
+
+struct Box {
+    float width, height, fontSize, lineSpacing;
+};
+
+// The boxes, from the screens' layout rules, for a visible area of W x H points.
+Box hudTitle(float, float h) { return {0, 0.05f * h, 0.6f * 0.05f * h, 4.5f}; }
+Box tutorialComment(float w, float) { return {0.8f * w, 0.2f * w, 0.04f * w, 4.5f}; }
+Box messageText(float w, float) {
+    const float frameH = 0.5f * w, areaH = 0.65f * frameH;
+    return {0.9f * w, areaH, 0.12f * areaH, 9.0f};
+}
+Box optionsTitle(float w, float) {
+    // From the lower edge of the title line (192 x 3 points, drawn 0.6 W wide) to the frame's
+    // top, 0.125 of the frame's height above the line's centre.
+    const float frameH = 1.1f * w, lineH = 3.0f / 192.0f * 0.6f * w;
+    const float bandH = 0.125f * frameH + lineH / 2;
+    return {0, bandH, 0.35f * bandH, 9.0f};
+}
+Box textButton(float w, float) {
+    const float frameH = 1.1f * w, buttonH = 0.5f * frameH / 5;
+    return {w, buttonH, 0.35f * buttonH, 9.0f};
+}
+
+struct Placement {
+    const char* where;
+    Box (*box)(float, float);
+    bool fullWidth;  // the box is as wide as the screen
+    std::vector<std::string> keys;
+};
+
+const std::vector<Placement>& placements() {
+    static const std::vector<Placement> list = {
+        {"HUD title", hudTitle, true,
+         {"tutorial_title_1", "tutorial_title_2", "tutorial_title_3", "tutorial_title_4", "tutorial_title_31"}},
+        {"tutorial comment", tutorialComment, false,
+         {"tutorial_1", "tutorial_2", "tutorial_3", "tutorial_4", "tutorial_31"}},
+        {"message box", messageText, false,
+         {"message_reset", "message_reset_done", "message_quit", "message_exit", "message_clear_all",
+          "message_clear_prevlevel"}},
+        {"options title", optionsTitle, true, {"text_option"}},
+        {"text button", textButton, false, {"text_feedback", "text_reset", "text_help", "text_close"}},
+    };
+    return list;
+}
+
+struct Screen {
+    const char* name;
+    int frameWidth, frameHeight;  // pixels; the visible area follows from the no-border policy
+};
+
+struct FitCase {
+    const char* locale;
+    Screen screen;
+};
+
+class TextFit : public ::testing::TestWithParam<FitCase> {
+protected:
+    void SetUp() override {
+        eng::TestOptions options;
+        options.frameWidth = GetParam().screen.frameWidth;
+        options.frameHeight = GetParam().screen.frameHeight;
+        eng::Engine::createForTests(options);
+    }
+    void TearDown() override { eng::Engine::destroy(); }
+};
+
+std::vector<std::string> words(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+TEST_P(TextFit, EveryTextFitsItsBox) {
+    std::optional<eng::Dictionary> strings =
+        eng::readPlistDictionary(resourcePath(std::string("locales/") + GetParam().locale));
+    ASSERT_TRUE(strings);
+    const eng::Size visible = eng::Engine::get().view().getVisibleSize();
+
+    for (const Placement& place : placements()) {
+        Box box = place.box(visible.width, visible.height);
+        if (place.fullWidth) box.width = visible.width;
+        eng::Handle<eng::Label> probe = eng::Label::create("Ag", kMainFont, box.fontSize);
+        ASSERT_TRUE(probe);
+        const float lineHeight = probe->getContentSize().height;
+        ASSERT_GT(lineHeight, 0) << "GodoM.ttf did not load";
+
+        for (const std::string& key : place.keys) {
+            const std::string& text = (*strings)[key];
+            SCOPED_TRACE(std::string(GetParam().locale) + " " + key + " in the " + place.where + " (" +
+                         std::to_string(box.width) + " x " + std::to_string(box.height) + ", font " +
+                         std::to_string(box.fontSize) + "): \"" + text + "\"");
+            eng::Handle<eng::Label> label = eng::Label::create(
+                text, kMainFont, box.fontSize, eng::Size(box.width, box.height), eng::HAlign::Center,
+                eng::VAlign::Center);
+            ASSERT_TRUE(label);
+            label->setLineSpacing(box.lineSpacing);
+            const int lines = label->getLineCount();
+            EXPECT_LE(lines * lineHeight + (lines - 1) * box.lineSpacing, box.height + 0.01f)
+                << lines << " lines do not fit";
+            // Lines break at spaces only: no word is wider than the box.
+            for (const std::string& word : words(text)) {
+                eng::Handle<eng::Label> w = eng::Label::create(word, kMainFont, box.fontSize);
+                ASSERT_TRUE(w);
+                EXPECT_LE(w->getContentSize().width, box.width) << "\"" << word << "\" is split";
+            }
+        }
+    }
+}
+
+constexpr Screen kDesign{"Design", 640, 960};      // 320 x 480 points
+constexpr Screen kTallPhone{"TallPhone", 720, 1280};  // 270 x 480 points
+
+INSTANTIATE_TEST_SUITE_P(Locales, TextFit,
+                         ::testing::Values(FitCase{"en.xml", kDesign}, FitCase{"kr.xml", kDesign},
+                                           FitCase{"en.xml", kTallPhone}, FitCase{"kr.xml", kTallPhone}),
+                         [](const auto& info) {
+                             return std::string(info.param.locale).substr(0, 2) + info.param.screen.name;
+                         });
+
+}  // namespace
