@@ -7,6 +7,8 @@ namespace {
 using flow::Game;
 
 const eng::Vec2 kMiddle(160, 240);
+// Below the options panel and the level staircase, away from every button.
+const eng::Vec2 kLowEdge(160, 30);
 
 // A point in scene space that lifts a group of the board.
 eng::Vec2 grabOnBoard(const Game& game) {
@@ -36,16 +38,16 @@ TEST(FlowTouch, DisplayedMessageBoxTakesEveryTouch) {
 TEST(FlowTouch, OptionsPopupRefusesWhatMissesItsButtons) {
     Game game;
     game.toLevelList();
-    game.down(kMiddle);
+    game.down(kLowEdge);
     EXPECT_EQ(game.scene().getTouchOwner(), LayerBase::LAYER_LEVEL) << "without the popup";
-    game.up(kMiddle);
+    game.up(kLowEdge);
 
     game.tap(game.centreOf(game.scene().getMenuButton()));
     ASSERT_NE(game.scene().getGameMenuLayer(), nullptr);
     game.wait(0.4f);
-    game.down(kMiddle);
+    game.down(kLowEdge);
     EXPECT_EQ(game.scene().getTouchOwner(), 0) << "refused: the selection below does not see it";
-    game.up(kMiddle);
+    game.up(kLowEdge);
 }
 
 TEST(FlowTouch, HudPassesEveryTouchOn) {
