@@ -27,8 +27,9 @@ struct TileKinds {
         TILE_HINT = 20,
     };
 
-    // The second digit of a tile code; points use COLOR_NONE.
-    enum COLORTYPE {
+    // The second digit of a tile code; points use COLOR_NONE. Codes are not validated, so any
+    // digit (8 and 9 name no colour) must be a valid value: hence the fixed underlying type.
+    enum COLORTYPE : int {
         COLOR_NONE = 0,
         COLOR_ORANGE,
         COLOR_YELLOW,
