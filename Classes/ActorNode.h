@@ -11,7 +11,8 @@
 
 class ActorNode : public eng::Node {
 public:
-    enum ACTORTYPE {
+    // Any type number names a picture (actor_0<n>.png), so every int is a valid value.
+    enum ACTORTYPE : int {
         ACTOR_DEFAULT = 1,
     };
 

@@ -13,7 +13,7 @@ namespace eng {
 class Node;
 }
 
-enum ChangeColorType {
+enum ChangeColorType : int {
     CHANGE_RGB = 0,  // adds to red, green and blue
     CHANGE_HSV = 1,  // adds to hue, saturation and value; any value but CHANGE_RGB selects it
 };
