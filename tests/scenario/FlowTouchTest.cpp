@@ -38,6 +38,7 @@ TEST(FlowTouch, DisplayedMessageBoxTakesEveryTouch) {
 TEST(FlowTouch, OptionsPopupRefusesWhatMissesItsButtons) {
     Game game;
     game.toLevelList();
+    game.wait(2.0f);  // the level buttons have risen into their staircase, clear of the edge
     game.down(kLowEdge);
     EXPECT_EQ(game.scene().getTouchOwner(), LayerBase::LAYER_LEVEL) << "without the popup";
     game.up(kLowEdge);
