@@ -100,9 +100,17 @@ def draw_sprite(svg, x0, face_visible, turn):
     svg.add(group(parts))
 
 
+# The sprite is drawn a little larger than its construction grid, around its feet.
+SPRITE_SCALE = 1.15
+
+
 def draw_actor(svg):
     for i, (_, face_visible, turn) in enumerate(FRAMES):
-        draw_sprite(svg, i * FRAME_W, face_visible, turn)
+        with svg.capture() as sprite:
+            draw_sprite(svg, i * FRAME_W, face_visible, turn)
+        cx = i * FRAME_W + FRAME_W / 2
+        svg.add(group(sprite, transform=f"translate({cx} {GROUND_Y}) scale({SPRITE_SCALE}) "
+                                        f"translate({-cx} {-GROUND_Y})"))
 
 
 PICTURES = [Picture("actor_01.png", FRAME_W * len(FRAMES), FRAME_H, draw_actor)]

@@ -36,9 +36,9 @@ def draw_guide(svg):
                                 (0.8, "#ffffff", 1.0), (1, "#ffffff", 0.45)],
                                0, 0, 0, GUIDE_H)
     lattice = lattice_path()
-    glow = path(lattice, fill="none", stroke="#9fb4ff", stroke_opacity=0.22, stroke_width=1.6,
+    glow = path(lattice, fill="none", stroke="#9fb4ff", stroke_opacity=0.10, stroke_width=1.6,
                 stroke_linejoin="round")
-    lines = path(lattice, fill="none", stroke="#e8eeff", stroke_opacity=0.55, stroke_width=0.55,
+    lines = path(lattice, fill="none", stroke="#e8eeff", stroke_opacity=0.30, stroke_width=0.5,
                  stroke_linejoin="round")
     svg.add(f'<g mask="{svg.mask(rect(0, 0, GUIDE_W, GUIDE_H, fill=fade))}">{glow}{lines}</g>')
 

@@ -201,14 +201,15 @@ def bg_moonlight(svg):
 def bg_milky_way(svg):
     rng = random.Random(707)
     sky_gradient(svg, [(0, "#03040e"), (0.5, "#0a0f2e"), (1, "#131944")])
-    band(svg, rng, -30, 420, 350, 20, 40, "#9aa8ff", 0.10, 30)
-    band(svg, rng, -30, 430, 350, 30, 18, "#ffe9d0", 0.08, 24)
+    band(svg, rng, -30, 420, 350, 20, 70, "#9aa8ff", 0.16, 34)
+    band(svg, rng, -30, 430, 350, 30, 34, "#ffe9d0", 0.12, 28)
+    band(svg, rng, -30, 425, 350, 25, 14, "#2a2460", 0.35, 20)
     # The band is thick with faint stars.
     dust = []
     for _ in range(420):
         t = rng.random()
-        x = -30 + 380 * t + rng.gauss(0, 22)
-        y = 420 - 400 * t + rng.gauss(0, 22)
+        x = -30 + 380 * t + rng.gauss(0, 30)
+        y = 420 - 400 * t + rng.gauss(0, 30)
         dust.append(circle(x, y, rng.uniform(0.18, 0.45), fill="#ffffff",
                            fill_opacity=round(rng.uniform(0.25, 0.8), 2)))
     svg.add(group(dust))

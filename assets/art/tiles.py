@@ -135,9 +135,9 @@ def paint_glowing(svg, block, element, colour, glow=1.4):
 def draw_point(tint, symbol, symbol_colour):
     def draw(svg):
         block = tile_block()
-        top = mix(style.STONE_TOP, tint, 0.22)
-        paint_block(svg, block, top, mix(style.STONE_LEFT, tint, 0.18),
-                    mix(style.STONE_RIGHT, tint, 0.18), rim_light=0.7)
+        top = mix(style.STONE_TOP, tint, 0.42)
+        paint_block(svg, block, top, mix(style.STONE_LEFT, tint, 0.36),
+                    mix(style.STONE_RIGHT, tint, 0.32), rim_light=0.7)
         # A carved socket that holds the symbol.
         socket = block.inset_top(0.22)
         svg.add(polygon(socket, fill=shade(top, 0.78), fill_opacity=0.55))
@@ -215,11 +215,13 @@ def paint_pillar(svg, width, height, top_colour, left_colour, right_colour):
                                 (1, "#ffffff", 0.0)], 0, top, 0, height)
     with svg.capture() as body:
         paint_block(svg, block, top_colour, left_colour, right_colour, rim_light=0.7)
-        # Two thin carved rings around the shaft give the pillar a little architecture.
-        for depth in (top * 0.9, top * 1.2):
-            ring = [(x, y + depth) for x, y in (block.L, block.F, block.R)]
-            svg.add(polyline(ring, fill="none", stroke=style.INK, stroke_opacity=0.3,
-                             stroke_width=width / 60.0))
+        # A carved groove around the shaft, just below the cap, gives the pillar a capital.
+        depth = top * 0.95
+        groove = [(x, y + depth) for x, y in (block.L, block.F, block.R)]
+        svg.add(polyline(groove, fill="none", stroke=style.INK, stroke_opacity=0.32,
+                         stroke_width=width / 28.0))
+        svg.add(polyline([(x, y + width / 28.0) for x, y in groove], fill="none",
+                         stroke="#ffffff", stroke_opacity=0.18, stroke_width=width / 40.0))
     svg.add(group(body, mask=svg.mask(rect(0, 0, width, height, fill=fade))))
     return block
 
@@ -239,36 +241,39 @@ def draw_main_base(svg):
 # -- the placeholder after the last level -------------------------------------------------------
 
 def draw_continue(svg):
-    """A signpost that says more levels are coming, without words: a board with '+ ...'."""
+    """A signpost that says more levels are coming, without words: a board with '+ ...'.
+
+    The game hangs it from its top-right corner below the last level's place on the staircase,
+    so the board sits at the top and its post fades out below like the pillars do.
+    """
     w, h = svg.width, svg.height
-    post_x = w * 0.62
-    # The post: a slim stone pillar that fades towards its foot.
-    post_fade = svg.linear_gradient([(0, style.STONE_LEFT), (1, style.STONE_LEFT, 0.0)],
-                                    0, h * 0.4, 0, h)
-    svg.add(rect(post_x - 2.4, h * 0.35, 4.8, h * 0.62, 1.2, fill=post_fade))
-    svg.add(rect(post_x + 0.6, h * 0.35, 1.8, h * 0.62, 0.9, fill=style.STONE_RIGHT,
-                 fill_opacity=0.5))
-    # The board, tilted a little, with a soft glow behind it.
-    board_w, board_h = w * 0.86, h * 0.40
-    bx, by = (w - board_w) / 2, h * 0.06
-    glow = svg.blur(2.6, 0.4)
-    svg.add(rect(bx, by, board_w, board_h, 6, fill=style.GOLD, fill_opacity=0.35, filter=glow))
-    body = svg.linear_gradient([(0, style.NIGHT_LIGHT), (1, style.NIGHT)], 0, by, 0, by + board_h)
-    sign = [
-        rect(bx, by, board_w, board_h, 6, fill=body, stroke=style.GOLD, stroke_width=1.6),
-        rect(bx + 2.6, by + 2.6, board_w - 5.2, board_h - 5.2, 4, fill="none",
-             stroke=style.GOLD, stroke_opacity=0.35, stroke_width=0.7),
-    ]
+    board_w, board_h = w * 0.86, h * 0.46
+    bx, by = w - board_w - 2.5, 3.0
+    post_x = bx + board_w * 0.5
+    post_fade = svg.linear_gradient([(0, style.STONE_LEFT), (0.5, style.STONE_LEFT, 0.7),
+                                     (1, style.STONE_LEFT, 0.0)], 0, by + board_h, 0, h)
+    svg.add(rect(post_x - 3, by + board_h - 2, 6, h - board_h - by, 1.5, fill=post_fade))
+    shade_fade = svg.linear_gradient([(0, style.STONE_RIGHT), (1, style.STONE_RIGHT, 0.0)],
+                                     0, by + board_h, 0, h)
+    svg.add(rect(post_x + 0.5, by + board_h - 2, 2.5, h - board_h - by, 1.2, fill=shade_fade))
+    # The board, tilted a little, with a soft warm glow behind it.
     cy = by + board_h / 2
+    sign = [rect(bx, by, board_w, board_h, 7, fill=style.GOLD, fill_opacity=0.4,
+                 filter=svg.blur(2.4, 0.3))]
+    body = svg.linear_gradient([(0, style.NIGHT_LIGHT), (1, style.NIGHT)], 0, by, 0, by + board_h)
+    sign.append(rect(bx, by, board_w, board_h, 7, fill=body, stroke=style.GOLD, stroke_width=2.0))
+    sign.append(rect(bx + 3.2, by + 3.2, board_w - 6.4, board_h - 6.4, 4.5, fill="none",
+                     stroke=style.GOLD, stroke_opacity=0.35, stroke_width=0.8))
     # "+" then three dots: something more is on its way.
     px = bx + board_w * 0.2
-    sign.append(path(f"M{px - 4.2} {cy} H{px + 4.2} M{px} {cy - 4.2} V{cy + 4.2}",
-                     stroke=style.GLOW_WARM, stroke_width=2.4, stroke_linecap="round"))
+    arm = board_h * 0.2
+    sign.append(path(f"M{px - arm} {cy} H{px + arm} M{px} {cy - arm} V{cy + arm}",
+                     stroke=style.GLOW_WARM, stroke_width=3.0, stroke_linecap="round"))
     for i in range(3):
-        sign.append(circle(bx + board_w * (0.46 + 0.16 * i), cy, 2.1, fill=style.GLOW_WARM))
-    svg.add(group(sign, transform=f"rotate(-4 {w / 2} {cy})"))
+        sign.append(circle(bx + board_w * (0.47 + 0.16 * i), cy, 2.6, fill=style.GLOW_WARM))
+    svg.add(group(sign, transform=f"rotate(-4 {bx + board_w / 2} {cy})"))
     # Two sparkles around the board.
-    for sx, sy, r in ((bx + 3, by + board_h + 4, 2.6), (bx + board_w - 1, by - 1.5, 2.0)):
+    for sx, sy, r in ((bx + 2, by + board_h + 5, 3.0), (bx + board_w - 1, by + 1.5, 2.4)):
         svg.add(polygon(star_points(sx, sy, r, r * 0.28, 4), fill=style.GLOW_WARM,
                         fill_opacity=0.9))
 
@@ -280,12 +285,12 @@ PICTURES = [
     Picture("tile_point_begin.png", SLOT_W, TILE_PICTURE_H,
             draw_point("#7ff5e0", symbol_begin, "#4ff0d5")),
     Picture("tile_point_end.png", SLOT_W, TILE_PICTURE_H,
-            draw_point("#ffe08a", symbol_end, "#ffc83a")),
+            draw_point("#ffc94a", symbol_end, "#ffc83a")),
     Picture("tile_point_check.png", SLOT_W, TILE_PICTURE_H,
             draw_point("#e3a6ff", symbol_check, "#d27bff")),
     Picture("tile_bridge_white.png", SLOT_W, TILE_PICTURE_H, draw_hint),
     Picture("tile_bridge_overlay.png", SLOT_W, TILE_PICTURE_H, draw_overlay),
     Picture("tile_level_base.png", 40, 80, draw_level_base),
     Picture("tile_main_base.png", 32, 160, draw_main_base),
-    Picture("title_continue.png", 56, 70, draw_continue),
+    Picture("title_continue.png", 84, 70, draw_continue),
 ]

@@ -76,15 +76,15 @@ def draw_line(colour, core_opacity):
 
 
 def draw_menu_back(svg):
-    """The outer ring: twelve ticks on a thin circle, like a dial."""
+    """The outer ring: twelve ticks around a thin circle, like a dial."""
     c = svg.width / 2
-    svg.add(circle(c, c, c - 4.2, fill="none", stroke="#ffffff", stroke_opacity=0.55,
+    svg.add(circle(c, c, c - 6.0, fill="none", stroke="#ffffff", stroke_opacity=0.55,
                    stroke_width=1.0))
     ticks = []
     for i in range(12):
         a = math.radians(i * 30)
-        r0, r1 = c - 2.0, c - 6.2
-        width = 2.3 if i % 3 == 0 else 1.4
+        r0, r1 = c - 1.6, c - 4.2
+        width = 2.2 if i % 3 == 0 else 1.3
         ticks.append(path(f"M{c + r0 * math.cos(a)} {c + r0 * math.sin(a)} "
                           f"L{c + r1 * math.cos(a)} {c + r1 * math.sin(a)}",
                           stroke_width=width))

@@ -129,6 +129,19 @@ TEST_P(TextFit, EveryTextFitsItsBox) {
     }
 }
 
+TEST_P(TextFit, EveryLevelNumberStaysOnOneLineOfItsButton) {
+    // A level button is an eighth of the screen wide; its number is 0.55 of that in the rounded
+    // font, in a box as wide as the button.
+    const float w = eng::Engine::get().view().getVisibleSize().width / 8;
+    for (int level = 1; level <= 113; ++level) {
+        eng::Handle<eng::Label> label = eng::Label::create(std::to_string(level), "res/fonts/GodoRound.ttf",
+                                                           0.55f * w, eng::Size(w, 0.55f * w),
+                                                           eng::HAlign::Center, eng::VAlign::Center);
+        ASSERT_TRUE(label);
+        EXPECT_EQ(1, label->getLineCount()) << "level " << level << " wraps on a button " << w << " wide";
+    }
+}
+
 constexpr Screen kDesign{"Design", 640, 960};      // 320 x 480 points
 constexpr Screen kTallPhone{"TallPhone", 720, 1280};  // 270 x 480 points
 
