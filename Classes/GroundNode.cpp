@@ -132,6 +132,9 @@ void GroundNode::initLevelData(int level) {
 }
 
 void GroundNode::initProperties() {
+    if (getContentSize().width <= 0.0f) {
+        eng::log("GroundNode::initialize: the board has no width; set its content size before initialize");
+    }
     geometry = BoardGeometry(getContentSize().width);
     tileSize = geometry.slotSize();
     pointTiles.clear();
