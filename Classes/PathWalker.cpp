@@ -42,6 +42,7 @@ bool PathWalker::isConnected() {
 
 bool PathWalker::writeTileOrder() {
     failure_ = Failure::None;
+    hops_ = 0;
     ordered_.clear();
     hopTrail_.clear();
     if (!isConnectBeginPoint() || !isConnectEndPoint() || isExistMovingTile()) return false;
@@ -168,6 +169,7 @@ PathWalker::StepResult PathWalker::walkStep(int& current, int& groupCount) {
     if (std::find(hopTrail_.begin(), hopTrail_.end(), landing) != hopTrail_.end()) return StepResult::Dead;
     hopTrail_.push_back(landing);
     current = landing;
+    ++hops_;
     return StepResult::Hopped;
 }
 

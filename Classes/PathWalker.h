@@ -45,6 +45,8 @@ public:
     // The fixed log line of the last failure, or nullptr when it is a silent one.
     const char* failureMessage() const;
     static const char* messageOf(Failure failure);
+    // Floor hops the last walk made (a level's home path may need one).
+    int hopCount() const { return hops_; }
 
     // ---- single steps and checks ----------------------------------------------------------
     // Tries to extend `path` by `candidate` from `current`; `groupCount` counts groups entered.
@@ -104,6 +106,7 @@ private:
     Chooser choose_;
     std::vector<int> ordered_;
     Failure failure_ = Failure::None;
+    int hops_ = 0;
     // Tiles stood on by hops since the last append (guards against hops that go round forever).
     std::vector<int> hopTrail_;
 };

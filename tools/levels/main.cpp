@@ -1,0 +1,219 @@
+// isopath-levels: checks, exports, shows and generates the levels of the compiled-in table.
+//
+//   isopath-levels check [FILE]        every rule for the table (or the levels of a JSON file)
+//   isopath-levels export              the table as JSON
+//   isopath-levels show N              level N as a text diagram, with its home path
+//   isopath-levels generate N [SEED]   a candidate for level N, as a line of the table
+//   isopath-levels render N FILE       level N in its home position as a PNG
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "LevelChecker.h"
+#include "LevelData.h"
+#include "LevelDiagram.h"
+#include "LevelGenerator.h"
+#include "LevelRender.h"
+#include "LevelTable.h"
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+constexpr uint64_t kDefaultSeed = 1;
+
+const char* kUsage =
+    "usage: isopath-levels check [FILE]       check every rule (the table, or the levels of a JSON file)\n"
+    "       isopath-levels export             print the table as JSON\n"
+    "       isopath-levels show N             print level N as a diagram with its home path\n"
+    "       isopath-levels generate N [SEED]  propose a level N under the rules: a table line on\n"
+    "                                         standard output, its diagram on standard error\n"
+    "       isopath-levels render N FILE      draw level N in its home position into a PNG\n";
+
+int usage() {
+    std::fputs(kUsage, stderr);
+    return kExitUsage;
+}
+
+const char* kindName(int kind) {
+    switch (kind) {
+        case LevelData::LEVEL_NORMAL: return "normal";
+        case LevelData::LEVEL_MULTIBEGIN: return "multi-begin";
+        case LevelData::LEVEL_LOOP: return "loop";
+        default: return "unknown";
+    }
+}
+
+const char* kindEnumerator(int kind) {
+    switch (kind) {
+        case LevelData::LEVEL_NORMAL: return "LevelData::LEVEL_NORMAL";
+        case LevelData::LEVEL_MULTIBEGIN: return "LevelData::LEVEL_MULTIBEGIN";
+        case LevelData::LEVEL_LOOP: return "LevelData::LEVEL_LOOP";
+        default: return "0";
+    }
+}
+
+bool parseLevelNumber(const char* text, int& number) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < 1 || value > LevelChecker::kLevelCount) {
+        std::fprintf(stderr, "isopath-levels: '%s' is no level number (1 to %d)\n", text, LevelChecker::kLevelCount);
+        return false;
+    }
+    number = static_cast<int>(value);
+    return true;
+}
+
+// Levels read from a JSON file in the export format; false with a message when it is unusable.
+bool readLevelFile(const char* path, std::vector<std::pair<int, LevelEntry>>& levels) {
+    std::ifstream in(path);
+    if (!in) {
+        std::fprintf(stderr, "isopath-levels: cannot read %s\n", path);
+        return false;
+    }
+    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.is_array()) {
+        std::fprintf(stderr, "isopath-levels: %s is not a JSON list of levels\n", path);
+        return false;
+    }
+    for (const auto& item : doc) {
+        const bool ok = item.is_object() && item.contains("level") && item["level"].is_number_integer() &&
+                        item.contains("kind") && item["kind"].is_number_integer() && item.contains("codes") &&
+                        item["codes"].is_array();
+        if (!ok) {
+            std::fprintf(stderr, "isopath-levels: %s: every entry needs \"level\", \"kind\" and \"codes\"\n", path);
+            return false;
+        }
+        LevelEntry entry{item["kind"].get<int>(), {}};
+        for (const auto& code : item["codes"]) {
+            if (!code.is_number_integer()) {
+                std::fprintf(stderr, "isopath-levels: %s: level %d has a code that is no integer\n", path,
+                             item["level"].get<int>());
+                return false;
+            }
+            entry.codes.push_back(code.get<int>());
+        }
+        levels.emplace_back(item["level"].get<int>(), std::move(entry));
+    }
+    return true;
+}
+
+void printLevelLine(int number, const LevelEntry& entry, const std::vector<LevelIssue>& issues) {
+    const auto data = LevelChecker::decode(number, entry);
+    std::printf("level %3d  %-11s %2d tiles  end group %2d  ", number, kindName(entry.kind), data->getCount(),
+                data->getEndGroup());
+    if (issues.empty()) {
+        std::printf("ok\n");
+        return;
+    }
+    std::printf("FAILED\n");
+    for (const LevelIssue& issue : issues) std::printf("    %s: %s\n", issue.rule.c_str(), issue.detail.c_str());
+}
+
+int checkTable() {
+    const auto& table = levelTable();
+    const auto issues = LevelChecker::checkTable(table);
+    std::map<int, std::vector<LevelIssue>> byLevel;
+    for (const LevelIssue& issue : issues) byLevel[issue.level].push_back(issue);
+    for (size_t i = 0; i < table.size(); ++i) {
+        const int number = static_cast<int>(i) + 1;
+        printLevelLine(number, table[i], byLevel[number]);
+    }
+    for (const LevelIssue& issue : byLevel[0]) std::printf("table: %s: %s\n", issue.rule.c_str(), issue.detail.c_str());
+
+    std::map<int, int> kinds;
+    int tiles = 0;
+    for (const LevelEntry& entry : table) {
+        ++kinds[entry.kind];
+        tiles += static_cast<int>(entry.codes.size());
+    }
+    int failing = 0;
+    for (const auto& [level, list] : byLevel) failing += level > 0 && !list.empty() ? 1 : 0;
+    std::printf("%zu levels: %d normal, %d multi-begin, %d loop; %.1f tiles on average; %d failing, %zu broken rules\n",
+                table.size(), kinds[LevelData::LEVEL_NORMAL], kinds[LevelData::LEVEL_MULTIBEGIN],
+                kinds[LevelData::LEVEL_LOOP], table.empty() ? 0.0 : static_cast<double>(tiles) / table.size(), failing,
+                issues.size());
+    return issues.empty() ? kExitOk : kExitFailed;
+}
+
+int checkFile(const char* path) {
+    std::vector<std::pair<int, LevelEntry>> levels;
+    if (!readLevelFile(path, levels)) return kExitUsage;
+    int failing = 0;
+    for (const auto& [number, entry] : levels) {
+        const auto issues = LevelChecker::checkLevel(number, entry);
+        printLevelLine(number, entry, issues);
+        failing += issues.empty() ? 0 : 1;
+    }
+    std::printf("%zu levels checked, %d failing\n", levels.size(), failing);
+    return failing == 0 ? kExitOk : kExitFailed;
+}
+
+int exportTable() {
+    nlohmann::json doc = nlohmann::json::array();
+    const auto& table = levelTable();
+    for (size_t i = 0; i < table.size(); ++i)
+        doc.push_back({{"level", static_cast<int>(i) + 1}, {"kind", table[i].kind}, {"codes", table[i].codes}});
+    std::printf("%s\n", doc.dump().c_str());
+    return kExitOk;
+}
+
+int showLevel(int number) {
+    const LevelEntry& entry = levelTable()[static_cast<size_t>(number - 1)];
+    const auto data = LevelChecker::decode(number, entry);
+    std::printf("level %d, %s, %d tiles, end group %d\n%s", number, kindName(entry.kind), data->getCount(),
+                data->getEndGroup(), drawLevel(*data).c_str());
+    const HomeWalk walk = LevelChecker::walkHome(*data, 0);
+    std::printf("home path (%s, %d floor hops):", walk.connected ? "connected" : "not connected", walk.hops);
+    for (const int index : walk.order) std::printf(" %d", index);
+    std::printf("\n");
+    if (!walk.message.empty()) std::printf("walk: %s\n", walk.message.c_str());
+    return kExitOk;
+}
+
+int generateLevel(int number, uint64_t seed) {
+    const auto entry = LevelGenerator(seed).generate(number);
+    if (!entry) {
+        std::fprintf(stderr, "isopath-levels: no candidate for level %d with seed %llu\n", number,
+                     static_cast<unsigned long long>(seed));
+        return kExitFailed;
+    }
+    std::printf("        {%d, {%s,\n             {", number, kindEnumerator(entry->kind));
+    for (size_t i = 0; i < entry->codes.size(); ++i)
+        std::printf("%s%d", i == 0 ? "" : (i % 8 == 0 ? ",\n              " : ", "), entry->codes[i]);
+    std::printf("}}},\n");
+    // The diagram goes to standard error, so that standard output stays a pasteable table line.
+    std::fputs(drawLevel(*LevelChecker::decode(number, *entry)).c_str(), stderr);
+    return kExitOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usage();
+    const std::string command = argv[1];
+    int number = 0;
+    if (command == "check" && argc == 2) return checkTable();
+    if (command == "check" && argc == 3) return checkFile(argv[2]);
+    if (command == "export" && argc == 2) return exportTable();
+    if (command == "show" && argc == 3) return parseLevelNumber(argv[2], number) ? showLevel(number) : kExitUsage;
+    if (command == "generate" && (argc == 3 || argc == 4)) {
+        if (!parseLevelNumber(argv[2], number)) return kExitUsage;
+        const uint64_t seed = argc == 4 ? std::strtoull(argv[3], nullptr, 10) : kDefaultSeed;
+        return generateLevel(number, seed);
+    }
+    if (command == "render" && argc == 4)
+        return parseLevelNumber(argv[2], number) ? renderLevel(number, argv[3]) : kExitUsage;
+    if (command == "--help" || command == "help") {
+        std::fputs(kUsage, stdout);
+        return kExitOk;
+    }
+    return usage();
+}
