@@ -37,6 +37,9 @@ TTF_Font* FontCache::get(const std::string& name, const std::string& fullPath, i
         if (reportedPaths_.insert(name).second) log("Could not open font %s", name.c_str());
         return nullptr;
     }
+    // Light hinting keeps glyph advances close to the outline's, so a text measures the same in
+    // points at every pixel density and layouts do not shift between screens.
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT_SUBPIXEL);
     fonts_.emplace(std::move(key), font);
     return font;
 }
