@@ -169,7 +169,6 @@ def bg_rose_nebula(svg):
     for cx, cy, rx, ry, colour, opacity, blur_r, angle in (
             (210, 150, 120, 70, "#ff6fb0", 0.20, 30, -25),
             (120, 210, 90, 50, "#b65cff", 0.20, 26, 20),
-            (240, 230, 60, 30, "#ffc2e0", 0.18, 14, -30),
             (60, 380, 120, 60, "#ff5f9e", 0.12, 34, 10)):
         cloud(svg, cx, cy, rx, ry, colour, opacity, blur_r, angle)
     band(svg, rng, 320, 60, 40, 320, 34, "#ff9fcf", 0.07, 18)
@@ -201,12 +200,12 @@ def bg_moonlight(svg):
 def bg_milky_way(svg):
     rng = random.Random(707)
     sky_gradient(svg, [(0, "#03040e"), (0.5, "#0a0f2e"), (1, "#131944")])
-    band(svg, rng, -30, 420, 350, 20, 70, "#9aa8ff", 0.16, 34)
-    band(svg, rng, -30, 430, 350, 30, 34, "#ffe9d0", 0.12, 28)
-    band(svg, rng, -30, 425, 350, 25, 14, "#2a2460", 0.35, 20)
+    band(svg, rng, -30, 420, 350, 20, 80, "#8f9cff", 0.06, 36)
+    band(svg, rng, -30, 430, 350, 30, 36, "#ffe9d0", 0.05, 30)
+    band(svg, rng, -30, 425, 350, 25, 12, "#1b1846", 0.30, 24)
     # The band is thick with faint stars.
     dust = []
-    for _ in range(420):
+    for _ in range(800):
         t = rng.random()
         x = -30 + 380 * t + rng.gauss(0, 30)
         y = 420 - 400 * t + rng.gauss(0, 30)
@@ -257,9 +256,9 @@ def draw_light_ray(svg):
                                0, 0, 0, pivot)
     svg.add(polygon([(cx - 1.2, pivot), (cx - w * 0.07, h * 0.06), (cx + w * 0.07, h * 0.06),
                      (cx + 1.2, pivot)], fill=core, filter=svg.blur(w * 0.018, 0.4)))
-    flare = svg.radial_gradient([(0, "#ffffff", 0.85), (0.3, style.GLOW_WARM, 0.45),
-                                 (1, style.GLOW_WARM, 0.0)], cx, pivot, w * 0.42)
-    svg.add(ellipse(cx, pivot, w * 0.42, w * 0.3, fill=flare))
+    flare = svg.radial_gradient([(0, "#ffffff", 0.8), (0.25, style.GLOW_WARM, 0.35),
+                                 (1, style.GLOW_WARM, 0.0)], cx, pivot, w * 0.3)
+    svg.add(circle(cx, pivot, w * 0.3, fill=flare))
 
 
 PICTURES = [

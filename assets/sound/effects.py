@@ -7,13 +7,15 @@ fixed seeds.
 
 import random
 
-from synth import (bell, decay_envelope, fade_edges, highpass, lowpass, mix_into, noise,
+from synth import (RATE, bell, decay_envelope, fade_edges, highpass, lowpass, mix_into, noise,
                    normalise, note_frequency, samples, scale, silence, sweep)
 
 # A glassy struck tone: the fundamental with a few inharmonic partials that die faster.
 GLASS = ((1.0, 1.0, 0.35), (2.01, 0.35, 0.16), (3.98, 0.12, 0.07), (5.43, 0.05, 0.04))
 # A rounder, longer chime for the rewards.
 CHIME = ((1.0, 1.0, 0.75), (2.0, 0.28, 0.35), (3.01, 0.14, 0.18), (4.17, 0.06, 0.09))
+# A soft high twinkle: no upper partials, which would only hiss at these pitches.
+TWINKLE = ((1.0, 1.0, 0.2), (2.0, 0.15, 0.08))
 
 
 def button():
@@ -66,8 +68,8 @@ def cleared():
     rng = random.Random(6)
     for i in range(6):
         start = 0.35 + i * 0.17 + rng.uniform(0.0, 0.05)
-        name = rng.choice(("A7", "D7", "F#7", "E7"))
-        mix_into(out, bell(note_frequency(name), 0.4, GLASS), samples(start), 0.16)
+        name = rng.choice(("A6", "D7", "F#7", "E7"))
+        mix_into(out, bell(note_frequency(name), 0.4, TWINKLE), samples(start), 0.16)
     return out, -4.0
 
 
@@ -114,5 +116,8 @@ EFFECTS = {
 def render(name):
     """The finished signal of one effect: shaped, faded at both ends, at its peak level."""
     signal, peak_db = EFFECTS[name]()
-    signal = fade_edges(signal, 0.001, 0.03)
+    # The fade-out takes the last part of longer sounds, so ringing tones die away instead of
+    # stopping.
+    length = len(signal) / RATE
+    signal = fade_edges(signal, 0.001, max(0.03, min(0.4, 0.3 * length)))
     return normalise(signal, peak_db) if peak_db is not None else scale(signal, 0.0)

@@ -83,13 +83,13 @@ def sheet(res, out, zoom=1.0, only=""):
 
     parts, x, y, row_h = [], GAP, GAP, 0
     for name, w, h, shown in cells:
-        cell_w = max(w, 150)
+        label = name if shown == 1.0 else f"{name} (half size)"
+        cell_w = max(w, 9 * len(label))
         if x + cell_w + GAP > SHEET_WIDTH:
             x, y, row_h = GAP, y + row_h + LABEL_H + GAP, 0
         parts.append(f'<rect x="{x}" y="{y}" width="{w:.2f}" height="{h:.2f}" '
                      f'fill="url(#checker)"/>')
         parts.append(image(os.path.join(folder, name), x, y, w, h))
-        label = name if shown == 1.0 else f"{name} (half size)"
         parts.append(f'<text x="{x}" y="{y + h + 19:.2f}" font-family="DejaVu Sans, sans-serif" '
                      f'font-size="15" fill="#d8def8">{label}</text>')
         x += cell_w + GAP
