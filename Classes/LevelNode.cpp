@@ -1,0 +1,165 @@
+#include "LevelNode.h"
+
+#include <string>
+
+#include "AudioManager.h"
+#include "ChangeColorBy.h"
+#include "GameConstants.h"
+#include "eng/Actions.h"
+#include "eng/Engine.h"
+
+namespace {
+
+constexpr const char* kBasePicture = "tile_level_base.png";
+constexpr const char* kPlaceholderPicture = "title_continue.png";
+
+// Hit area, in button heights from the bottom edge: two below, two and a half above.
+constexpr float kHitBelowOfHeight = 2.0f;
+constexpr float kHitHeightOfHeight = 4.5f;
+
+// The placeholder hangs from three quarters along the bottom edge, 1.75 button heights tall.
+constexpr float kPlaceholderHeightOfHeight = 1.75f;
+constexpr float kPlaceholderXOfWidth = 0.75f;
+
+constexpr float kNumberFontOfWidth = 0.55f;
+constexpr float kNumberLiftOfWidth = 0.25f;
+constexpr float kNumberLineSpacing = 9.0f;
+constexpr eng::Color4 kCurrentNumberColor{255, 0, 0, 255};
+constexpr float kNumberPopSeconds = 0.5f;
+
+constexpr float kActorLiftOfWidth = 0.5f;
+constexpr int kActorZOrder = 10000;
+constexpr float kJumpSeconds = 0.7f;
+constexpr ChangeColorBy::Amount kFlashAmount{0.0f, 0.3f, 1.0f};
+constexpr float kFlashSeconds = 0.2f;
+
+}  // namespace
+
+eng::Handle<LevelNode> LevelNode::create() { return eng::createObject<LevelNode>(); }
+
+LevelNode::~LevelNode() {
+    removeActorNode();
+    removeLevelNode();
+    removeBaseNode();
+}
+
+bool LevelNode::init() { return eng::Node::init(); }
+
+void LevelNode::describe(eng::Describer& out) const {
+    eng::Node::describe(out);
+    out.field("level", level);
+    out.field("ready", ready);
+    out.field("continued", continued);
+}
+
+void LevelNode::initialize(int levelNumber, bool current, bool isContinued) {
+    setLevel(levelNumber);
+    setContinued(isContinued);
+    initCollideRect();
+    createBaseNode(isContinued);
+    if (isContinued) return;
+    createLevelNode(levelNumber, current);
+    if (current) createActorNode();
+}
+
+void LevelNode::select() { AudioManager::getInstance()->playAudio(AudioManager::SOUND_BUTTON); }
+
+void LevelNode::unselect() {}
+
+void LevelNode::initCollideRect() {
+    const eng::Size& size = getContentSize();
+    collideRect = eng::Rect(0.0f, -kHitBelowOfHeight * size.height, size.width,
+                            kHitHeightOfHeight * size.height);
+}
+
+bool LevelNode::isCollide(const eng::Vec2& point) const {
+    return collideRect.containsPoint(point - getBoundingBox().origin);
+}
+
+void LevelNode::createBaseNode(bool isContinued) {
+    removeBaseNode();
+    const eng::Size& size = getContentSize();
+    baseSprite = eng::Sprite::create(isContinued ? kPlaceholderPicture : kBasePicture);
+    if (!baseSprite) return;
+    const eng::Size picture = baseSprite->getContentSize();
+    if (isContinued) {
+        baseSprite->setAnchorPoint({1.0f, 1.0f});
+        if (picture.height > 0.0f) baseSprite->setScale(kPlaceholderHeightOfHeight * size.height / picture.height);
+        baseSprite->setPosition(kPlaceholderXOfWidth * size.width, 0.0f);
+    } else {
+        baseSprite->setAnchorPoint({0.5f, 1.0f});
+        if (picture.width > 0.0f) baseSprite->setScale(size.width / picture.width);
+        baseSprite->setPosition(size.width * 0.5f, size.height);
+    }
+    addChild(baseSprite);
+}
+
+void LevelNode::removeBaseNode() {
+    if (!baseSprite) return;
+    baseSprite->removeFromParent(true);
+    baseSprite.reset();
+}
+
+void LevelNode::createLevelNode(int levelNumber, bool current) {
+    removeLevelNode();
+    const float w = getContentSize().width;
+    const float h = getContentSize().height;
+    levelLabel = eng::Label::create(std::to_string(levelNumber), GameConstants::kFontNumber,
+                                    kNumberFontOfWidth * w, eng::Size(w, kNumberFontOfWidth * w),
+                                    eng::HAlign::Center, eng::VAlign::Center);
+    if (!levelLabel) return;
+    levelLabel->setAnchorPoint({0.5f, 0.5f});
+    levelLabel->setPosition(w * 0.5f, h + kNumberLiftOfWidth * w);
+    levelLabel->setLineSpacing(kNumberLineSpacing);
+    levelLabel->setVisible(false);
+    if (current) levelLabel->setTextColor(kCurrentNumberColor);
+    addChild(levelLabel);
+}
+
+void LevelNode::removeLevelNode() {
+    if (!levelLabel) return;
+    levelLabel->removeFromParent(true);
+    levelLabel.reset();
+}
+
+void LevelNode::showLevelNode() {
+    if (!levelLabel) return;
+    levelLabel->setScale(0.0f);
+    levelLabel->setVisible(true);
+    levelLabel->runAction(eng::bounceOut(eng::ScaleTo::create(kNumberPopSeconds, 1.0f)));
+}
+
+void LevelNode::createActorNode() {
+    removeActorNode();
+    const float w = getContentSize().width;
+    const float h = getContentSize().height;
+    const int actorType = eng::Engine::get().settings().getInt(GameConstants::kKeyActorType,
+                                                               GameConstants::kDefaultActorType);
+    const eng::Vec2 spot(w * 0.5f, h + kActorLiftOfWidth * w);
+
+    actorNode = ActorNode::create();
+    if (!actorNode) return;
+    actorNode->setAnchorPoint({0.5f, 1.0f});
+    actorNode->setContentSize(eng::Size(w, w));
+    actorNode->setPosition(spot);
+    actorNode->initialize(static_cast<ActorNode::ACTORTYPE>(actorType), DIR_LEFT);
+    addChild(actorNode, kActorZOrder);
+    actorNode->runAction(eng::RepeatForever::create(eng::Sequence::create({
+        eng::JumpTo::create(kJumpSeconds, spot, w, 1),
+        eng::Call::create([this] { jumpdone(); }),
+    })));
+}
+
+void LevelNode::removeActorNode() {
+    if (!actorNode) return;
+    actorNode->removeFromParent(true);
+    actorNode.reset();
+}
+
+void LevelNode::jumpdone() {
+    if (actorNode) actorNode->bounce();
+    if (baseSprite) {
+        if (auto flash = ChangeColorBy::create(CHANGE_RGB, kFlashAmount, true, kFlashSeconds))
+            baseSprite->runAction(flash);
+    }
+}
