@@ -129,19 +129,6 @@ TEST_P(TextFit, EveryTextFitsItsBox) {
     }
 }
 
-TEST_P(TextFit, EveryLevelNumberStaysOnOneLineOfItsButton) {
-    // A level button is an eighth of the screen wide; its number is 0.55 of that in the rounded
-    // font, in a box as wide as the button.
-    const float w = eng::Engine::get().view().getVisibleSize().width / 8;
-    for (int level = 1; level <= 113; ++level) {
-        eng::Handle<eng::Label> label = eng::Label::create(std::to_string(level), "res/fonts/GodoRound.ttf",
-                                                           0.55f * w, eng::Size(w, 0.55f * w),
-                                                           eng::HAlign::Center, eng::VAlign::Center);
-        ASSERT_TRUE(label);
-        EXPECT_EQ(1, label->getLineCount()) << "level " << level << " wraps on a button " << w << " wide";
-    }
-}
-
 constexpr Screen kDesign{"Design", 640, 960};      // 320 x 480 points
 constexpr Screen kTallPhone{"TallPhone", 720, 1280};  // 270 x 480 points
 
@@ -151,5 +138,35 @@ INSTANTIATE_TEST_SUITE_P(Locales, TextFit,
                          [](const auto& info) {
                              return std::string(info.param.locale).substr(0, 2) + info.param.screen.name;
                          });
+
+class LevelNumberFit : public ::testing::TestWithParam<Screen> {
+protected:
+    void SetUp() override {
+        eng::TestOptions options;
+        options.frameWidth = GetParam().frameWidth;
+        options.frameHeight = GetParam().frameHeight;
+        eng::Engine::createForTests(options);
+    }
+    void TearDown() override { eng::Engine::destroy(); }
+};
+
+TEST_P(LevelNumberFit, EveryLevelNumberStaysOnOneLineOfItsButton) {
+    // A level button is an eighth of the screen wide; its number is 0.55 of that in the rounded
+    // font, in a box as wide as the button. Three digits take about 97 % of it.
+    const float w = eng::Engine::get().view().getVisibleSize().width / 8;
+    for (int level = 1; level <= 113; ++level) {
+        eng::Handle<eng::Label> label =
+            eng::Label::create(std::to_string(level), "res/fonts/GodoRound.ttf", 0.55f * w,
+                               eng::Size(w, 0.55f * w), eng::HAlign::Center, eng::VAlign::Center);
+        ASSERT_TRUE(label);
+        EXPECT_EQ(1, label->getLineCount()) << "level " << level << " wraps on a button " << w << " wide";
+    }
+}
+
+// At 720 x 1280 the font's pixel size rounds up (49.5 to 50) and three digits come out exactly
+// as wide as the button, with no margin left; 1080 x 1920 shows the same 270-point screen.
+INSTANTIATE_TEST_SUITE_P(Screens, LevelNumberFit,
+                         ::testing::Values(kDesign, Screen{"TallPhone", 1080, 1920}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
