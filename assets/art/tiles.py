@@ -132,12 +132,13 @@ def paint_glowing(svg, block, element, colour, glow=1.4):
     svg.add(group([halo, crisp], transform=transform))
 
 
-def draw_point(tint, symbol, symbol_colour):
+def draw_point(tint, symbol, symbol_colour, amount=0.42):
+    """A stone pad of the path, tinted by `amount` towards `tint`, with a glowing symbol."""
     def draw(svg):
         block = tile_block()
-        top = mix(style.STONE_TOP, tint, 0.42)
-        paint_block(svg, block, top, mix(style.STONE_LEFT, tint, 0.36),
-                    mix(style.STONE_RIGHT, tint, 0.32), rim_light=0.7)
+        top = mix(style.STONE_TOP, tint, amount)
+        paint_block(svg, block, top, mix(style.STONE_LEFT, tint, amount * 0.85),
+                    mix(style.STONE_RIGHT, tint, amount * 0.75), rim_light=0.7)
         # A carved socket that holds the symbol.
         socket = block.inset_top(0.22)
         svg.add(polygon(socket, fill=shade(top, 0.78), fill_opacity=0.55))
@@ -285,7 +286,7 @@ PICTURES = [
     Picture("tile_point_begin.png", SLOT_W, TILE_PICTURE_H,
             draw_point("#7ff5e0", symbol_begin, "#4ff0d5")),
     Picture("tile_point_end.png", SLOT_W, TILE_PICTURE_H,
-            draw_point("#ffc94a", symbol_end, "#ffc83a")),
+            draw_point("#ffb347", symbol_end, "#ffc83a", 0.5)),
     Picture("tile_point_check.png", SLOT_W, TILE_PICTURE_H,
             draw_point("#e3a6ff", symbol_check, "#d27bff")),
     Picture("tile_bridge_white.png", SLOT_W, TILE_PICTURE_H, draw_hint),
