@@ -184,11 +184,14 @@ def bg_moonlight(svg):
     mx, my = 238, 92
     cloud(svg, mx, my, 95, 95, "#9fb8ff", 0.18, 36)
     cloud(svg, mx, my, 38, 38, "#dfe8ff", 0.35, 12)
-    svg.add(circle(mx, my, 17, fill="#f3f5ff"))
-    # A soft crescent shadow and two quiet craters.
-    svg.add(circle(mx + 6, my - 4, 15, fill="#c9d3f4", fill_opacity=0.35))
-    svg.add(circle(mx - 6, my + 5, 3.2, fill="#d8def4", fill_opacity=0.8))
-    svg.add(circle(mx + 3, my + 9, 2.0, fill="#d8def4", fill_opacity=0.8))
+    # The disc, a soft shade on its far side and two quiet craters, all inside the disc.
+    disc = svg.clip_path(circle(mx, my, 17))
+    svg.add(group([circle(mx, my, 17, fill="#f3f5ff"),
+                   circle(mx + 9, my - 6, 16, fill="#c9d3f4", fill_opacity=0.4,
+                          filter=svg.blur(3, 0.5)),
+                   circle(mx - 6, my + 5, 3.2, fill="#d8def4", fill_opacity=0.8),
+                   circle(mx + 3, my + 9, 2.0, fill="#d8def4", fill_opacity=0.8)],
+                  clip_path=disc))
     cloud(svg, 90, 260, 170, 26, "#7a8cc4", 0.14, 16, -6)
     cloud(svg, 220, 330, 160, 22, "#7a8cc4", 0.12, 14, 4)
     star_field(svg, rng, 170, fade_below=300)
