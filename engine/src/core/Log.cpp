@@ -20,9 +20,11 @@ struct LogState {
     bool toStderr = true;
 };
 
+// Never destroyed: worker threads (a sign-in finishing late) may still log while the process's
+// static objects are being torn down.
 LogState& state() {
-    static LogState s;
-    return s;
+    static LogState* s = new LogState;
+    return *s;
 }
 
 void appendBounded(std::vector<std::string>& lines, const std::string& line) {
