@@ -5,6 +5,7 @@
 //   isopath-levels show N              level N as a text diagram, with its home path
 //   isopath-levels generate N [SEED]   a candidate for level N, as a line of the table
 //   isopath-levels render N FILE       level N in its home position as a PNG
+//   isopath-levels render-sheet A B FILE  levels A to B side by side, as a contact sheet
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -35,7 +36,9 @@ const char* kUsage =
     "       isopath-levels show N             print level N as a diagram with its home path\n"
     "       isopath-levels generate N [SEED]  propose a level N under the rules: a table line on\n"
     "                                         standard output, its diagram on standard error\n"
-    "       isopath-levels render N FILE      draw level N in its home position into a PNG\n";
+    "       isopath-levels render N FILE      draw level N in its home position into a PNG\n"
+    "       isopath-levels render-sheet FIRST LAST FILE\n"
+    "                                         draw levels FIRST to LAST side by side into a PNG\n";
 
 int usage() {
     std::fputs(kUsage, stderr);
@@ -211,6 +214,11 @@ int main(int argc, char** argv) {
     }
     if (command == "render" && argc == 4)
         return parseLevelNumber(argv[2], number) ? renderLevel(number, argv[3]) : kExitUsage;
+    if (command == "render-sheet" && argc == 5) {
+        int last = 0;
+        if (!parseLevelNumber(argv[2], number) || !parseLevelNumber(argv[3], last) || last < number) return usage();
+        return renderSheet(number, last, argv[4]);
+    }
     if (command == "--help" || command == "help") {
         std::fputs(kUsage, stdout);
         return kExitOk;

@@ -1,0 +1,120 @@
+// The table's rules: the compiled-in table obeys every one, and levels broken on purpose fail
+// with the rule they break named.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "LevelChecker.h"
+#include "LevelTable.h"
+
+namespace {
+
+std::string describe(const std::vector<LevelIssue>& issues) {
+    std::string out;
+    for (const LevelIssue& i : issues) out += "\n  level " + std::to_string(i.level) + ": " + i.rule + ": " + i.detail;
+    return out;
+}
+
+bool names(const std::vector<LevelIssue>& issues, const std::string& rule) {
+    return std::any_of(issues.begin(), issues.end(), [&](const LevelIssue& i) { return i.rule == rule; });
+}
+
+TEST(LevelChecker, TheTableFollowsEveryRule) {
+    const auto issues = LevelChecker::checkTable(levelTable());
+    EXPECT_TRUE(issues.empty()) << describe(issues);
+}
+
+TEST(LevelChecker, TheSixGivenLevelsStandVerbatim) {
+    struct Case { int number; int kind; std::vector<int> codes; };
+    const Case cases[] = {
+        {1, LevelData::LEVEL_NORMAL, {20010614, 82020515, 12020516, 12020417, 82020418, 30010319}},
+        {2, LevelData::LEVEL_LOOP,
+         {50010417, 82020416, 12020315, 12020314, 12020313, 12020412, 12020411, 82020510, 81030511, 11030612,
+          11030613, 81030714, 83040615, 13040616, 13040517, 83040518}},
+        {3, LevelData::LEVEL_MULTIBEGIN,
+         {20010117, 20010216, 20010217, 82020215, 12020314, 82020313, 81030412, 11030411, 11030510, 81030511,
+          83040612, 13040613, 83040714, 30010715}},
+        {6, LevelData::LEVEL_MULTIBEGIN,
+         {20010110, 20010111, 20010212, 83020213, 13020314, 13020315, 13020414, 83020413, 85130512, 95130513,
+          15230515, 95230616, 85330618, 85140711, 95140712, 15240714, 95240615, 85340617, 30010810}},
+        {31, LevelData::LEVEL_NORMAL,
+         {20010213, 83020214, 13020115, 13020216, 13120217, 83220219, 82030320, 12030321, 12030420, 82030419,
+          83040413, 13040414, 13040415, 13140516, 83240518, 40010512, 81050511, 11050610, 11050611, 81050712,
+          30010713}},
+        {100, LevelData::LEVEL_NORMAL,
+         {20010308, 83020309, 13020310, 13020211, 13020212, 13120213, 83220215, 82030316, 12030217, 12030218,
+          12130219, 82230221, 81140419, 11240421, 11040422, 11040323, 81040322, 82050518, 12050517, 12050516,
+          82050415, 40010414, 83060413, 13060512, 13060513, 13060614, 83060613, 82070714, 12070715, 12070816,
+          82070717, 30010718}},
+    };
+    for (const Case& c : cases) {
+        const LevelEntry& entry = levelTable().at(static_cast<size_t>(c.number - 1));
+        EXPECT_EQ(entry.kind, c.kind) << "level " << c.number;
+        EXPECT_EQ(entry.codes, c.codes) << "level " << c.number;
+    }
+}
+
+TEST(LevelChecker, BrokenLevelsNameTheRuleTheyBreak) {
+    using Codes = std::vector<int>;
+    const Codes one = {20010614, 82020515, 12020516, 12020417, 82020418, 30010319};
+    const auto with = [&](size_t index, int code) {
+        Codes c = one;
+        c[index] = code;
+        return c;
+    };
+    constexpr int N = LevelData::LEVEL_NORMAL;
+    struct Case { const char* name; int number; int kind; Codes codes; const char* rule; };
+    const Case cases[] = {
+        {"a group without its second joint", 1, N, with(4, 12020418), "joints"},
+        {"a point of the wrong group", 1, N, with(0, 20020614), "point groups"},
+        {"a home position that does not connect", 1, N, with(5, 30010320), "path"},
+        {"a kind out of the pattern", 1, LevelData::LEVEL_LOOP, one, "kind"},
+        {"a number the table lacks", 114, N, one, "kind"},
+        {"a slot beyond the rows in use", 1, N, with(5, 30010328), "slots"},
+        {"two tiles in one slot", 1, N, {20010614, 82020515, 12020516, 12020417, 82020418, 12020418, 30010319}, "slots"},
+        {"an unused tile type", 1, N, with(2, 72020516), "types"},
+        {"the end point first", 1, N, {30010319, 82020515, 12020516, 12020417, 82020418, 20010614}, "first code"},
+        {"the end point not last", 1, N, {20010614, 82020515, 12020516, 12020417, 82020418, 30010319, 40010513}, "last code"},
+        {"a group split by a point", 1, N, {20010614, 82020515, 12020516, 30010319, 12020417, 82020418}, "groups"},
+        {"groups out of order", 1, N, {20010614, 82030515, 12030516, 12030417, 82030418, 30010319}, "groups"},
+        {"two end points", 4, N, {20010614, 82020515, 12020516, 12020417, 82020418, 30010720, 30010319}, "points"},
+        {"a raised piece too early", 4, N, with(2, 12120516), "first occurrence"},
+        {"a check point too early", 4, N, {20010614, 82020515, 12020516, 12020417, 82020418, 40010720, 30010319},
+         "first occurrence"},
+        {"blue outside its level", 4, N, with(2, 16020516), "colours"},
+        {"a point with a colour", 4, N, with(0, 21010614), "colours"},
+        {"the largest level too small", 105, N, one, "size"},
+        {"the last level without ten groups", 113, N, one, "end group"},
+        {"a hop where none belongs", 103, N, levelTable().at(99).codes, "floor hop"},
+        {"no hop where one belongs", 110, N, one, "floor hop"},
+        // Group 2 climbs seven steps up: shuffled, its top tile would leave the board.
+        {"a group wider than the band allows", 1, N,
+         {20010614, 82020515, 12020516, 12020417, 12020418, 12020319, 82020320, 30010221}, "shuffle band"},
+    };
+    for (const Case& c : cases) {
+        const auto issues = LevelChecker::checkLevel(c.number, LevelEntry{c.kind, c.codes});
+        EXPECT_TRUE(names(issues, c.rule)) << c.name << ": expected the rule \"" << c.rule << "\", got" << describe(issues);
+    }
+    EXPECT_TRUE(LevelChecker::checkLevel(1, LevelEntry{N, one}).empty()) << "the fixture itself is sound";
+}
+
+TEST(LevelChecker, TableWideRules) {
+    std::vector<LevelEntry> table = levelTable();
+    table.pop_back();
+    EXPECT_TRUE(names(LevelChecker::checkTable(table), "table"));
+}
+
+TEST(LevelChecker, HomeWalkReportsHopsAndTheFailureLine) {
+    const auto hundred = LevelChecker::decode(100, levelTable().at(99));
+    EXPECT_EQ(LevelChecker::walkHome(*hundred, 0).hops, 1);
+    // Level 1 with a check point beside a plain piece of its bridge.
+    const auto touching = LevelChecker::decode(
+        1, {LevelData::LEVEL_NORMAL, {20010614, 82020515, 12020516, 12020417, 82020418, 40010517, 30010319}});
+    const HomeWalk walk = LevelChecker::walkHome(*touching, 0);
+    EXPECT_FALSE(walk.connected);
+    EXPECT_EQ(walk.message, "connected another group bridge tile.");
+}
+
+}  // namespace

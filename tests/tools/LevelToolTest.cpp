@@ -1,0 +1,146 @@
+// The level tool as a program: its subcommands, their output and exit codes.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "LevelChecker.h"
+#include "LevelTable.h"
+
+namespace {
+
+const std::string kTool = ISOPATH_BUILD_DIR "/isopath-levels";
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+};
+
+// Runs the tool with `arguments`; standard error is kept apart unless `withErrors`.
+ToolRun runTool(const std::string& arguments, bool withErrors = false) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const std::string command = kTool + " " + arguments + (withErrors ? " 2>&1" : " 2>/dev/null");
+    ToolRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+int countOf(const std::string& text, const std::string& word) {
+    int count = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++count;
+    return count;
+}
+
+TEST(LevelTool, CheckPassesForTheWholeTable) {
+    const ToolRun run = runTool("check");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(countOf(run.out, " ok\n"), 113);
+    EXPECT_NE(run.out.find("113 levels: 43 normal, 35 multi-begin, 35 loop"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("0 failing"), std::string::npos);
+}
+
+TEST(LevelTool, CheckOfBrokenLevelsNamesTheirRules) {
+    const ToolRun run = runTool("check " ISOPATH_TEST_FIXTURES "/rules/broken_levels.json");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("joints: group 2 has 1 joints, not 2"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("point groups: point 0 carries group 2"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("path: the home position does not connect"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("level  10  normal       6 tiles  end group  2  ok"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("4 levels checked, 3 failing"), std::string::npos) << run.out;
+}
+
+TEST(LevelTool, UnusableInputIsRefusedWithAMessage) {
+    struct Case { const char* arguments; const char* message; };
+    const Case cases[] = {
+        {"check /nonexistent/levels.json", "cannot read /nonexistent/levels.json"},
+        {"check " ISOPATH_TEST_FIXTURES "/rules/broken_levels.json.missing", "cannot read"},
+        {"show 0", "'0' is no level number"},
+        {"show 114", "'114' is no level number"},
+        {"show one", "'one' is no level number"},
+        {"frobnicate", "usage: isopath-levels"},
+        {"", "usage: isopath-levels"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = runTool(c.arguments, true);
+        EXPECT_EQ(run.status, 2) << c.arguments;
+        EXPECT_NE(run.out.find(c.message), std::string::npos) << c.arguments << ": " << run.out;
+    }
+}
+
+TEST(LevelTool, CheckRefusesAFileThatIsNoLevelList) {
+    const std::string path = testing::TempDir() + "not_levels.json";
+    std::ofstream(path) << R"({"level": 1})";
+    const ToolRun run = runTool("check " + path, true);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.out.find("is not a JSON list of levels"), std::string::npos) << run.out;
+}
+
+TEST(LevelTool, ExportIsTheTableAsJson) {
+    const ToolRun run = runTool("export");
+    ASSERT_EQ(run.status, 0);
+    const nlohmann::json doc = nlohmann::json::parse(run.out);
+    ASSERT_EQ(doc.size(), levelTable().size());
+    for (size_t i = 0; i < doc.size(); ++i) {
+        EXPECT_EQ(doc[i]["level"].get<int>(), static_cast<int>(i) + 1);
+        EXPECT_EQ(doc[i]["kind"].get<int>(), levelTable()[i].kind);
+        EXPECT_EQ(doc[i]["codes"].get<std::vector<int>>(), levelTable()[i].codes);
+    }
+}
+
+TEST(LevelTool, ShowDrawsTheSlotsAndTheHomePath) {
+    const ToolRun run = runTool("show 1");
+    ASSERT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("level 1, normal, 6 tiles, end group 2"), std::string::npos) << run.out;
+    // Row 14 holds the begin point at x 6; row 15, shifted half a slot, the first joint at x 5.
+    const auto cells = [](int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += " .  ";
+        return out;
+    };
+    EXPECT_NE(run.out.find("\n14 " + cells(6) + "B1. " + cells(3) + "\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\n15   " + cells(5) + "J2. " + cells(3) + "\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("home path (connected, 0 floor hops): 0 1 2 3 4 5"), std::string::npos) << run.out;
+}
+
+TEST(LevelTool, GenerateProposesALevelThatPassesTheRules) {
+    const ToolRun run = runTool("generate 40 5");
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::smatch head;
+    ASSERT_TRUE(std::regex_search(run.out, head, std::regex(R"(\{40, \{LevelData::(LEVEL_\w+),)"))) << run.out;
+    EXPECT_EQ(head[1].str(), "LEVEL_NORMAL");
+    std::vector<int> codes;
+    const std::string body = run.out.substr(run.out.find("{", head.position() + head.length()));
+    const std::regex number("\\d{8}");
+    for (auto it = std::sregex_iterator(body.begin(), body.end(), number); it != std::sregex_iterator(); ++it)
+        codes.push_back(std::stoi(it->str()));
+    const auto issues = LevelChecker::checkLevel(40, LevelEntry{LevelData::LEVEL_NORMAL, codes});
+    EXPECT_TRUE(issues.empty()) << issues.front().rule << ": " << issues.front().detail;
+    EXPECT_EQ(runTool("generate 40 5").out, run.out) << "the same seed proposes the same level";
+}
+
+TEST(LevelTool, RenderWritesAPicture) {
+    const std::string path = testing::TempDir() + "level_100.png";
+    std::remove(path.c_str());
+    const ToolRun run = runTool("render 100 " + path, true);
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::ifstream in(path, std::ios::binary);
+    char signature[8] = {};
+    in.read(signature, sizeof signature);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+}
+
+}  // namespace
