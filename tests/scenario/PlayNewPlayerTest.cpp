@@ -27,6 +27,8 @@ LevelNode* levelButton(const MainScene& scene, int level) {
 
 TEST(PlayNewPlayer, FromTheTitleThroughLevelsOneToThree) {
     Game game;
+    // A new player's run starts with no level played; earlier tests in this process played some.
+    game.levels().setCurLevel(0);
     MainScene& scene = game.scene();
 
     // The title comes together: the pieces, the pillars, then the floating bridge tile.
