@@ -108,13 +108,13 @@ Plan makePlan(int number, Dice& dice) {
         }
     } else if (plan.kind == LevelData::LEVEL_MULTIBEGIN) {
         const int most = std::min(5, 2 + number / 30);
-        plan.beginPoints = dice.between(2, most);
+        plan.beginPoints = dice.between(number >= 75 ? 3 : 2, most);
         points = plan.beginPoints + 1;
         plan.groupTwoDecoy = number == LevelChecker::kDecoyGroupLevel;
     }
 
     if (number >= LevelChecker::kFirstRaisedLevel) {
-        const double p = 0.15 + 0.35 * progress(number);
+        const double p = 0.05 + 0.45 * progress(number);
         for (int g = 0; g < groups; ++g) plan.raised[static_cast<size_t>(g)] = dice.chance(p);
     }
     if (LevelChecker::needsFloorHop(number)) {
