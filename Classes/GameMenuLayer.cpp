@@ -65,12 +65,6 @@ eng::Rect GameMenuLayer::getFrameRect() const {
     return eng::Rect(0.0f, size.height * 0.5f - height * 0.5f, size.width, height);
 }
 
-float GameMenuLayer::lineScale() const {
-    const eng::Sprite* reference = lines[LINE_TITLE].get();
-    if (reference) return reference->getScale();
-    return 1.0f;
-}
-
 float GameMenuLayer::lineBottom(int line) const {
     if (lines[line]) return lines[line]->getBoundingBox().getMinY();
     const eng::Rect frame = getFrameRect();
@@ -110,7 +104,7 @@ void GameMenuLayer::createLineNode() {
         if (line == LINE_TITLE || !lines[LINE_TITLE]) {
             if (width > 0.0f) sprite->setScale(kLineWidthOfFrame * frame.size.width / width);
         } else {
-            sprite->setScale(lineScale());
+            sprite->setScale(lines[LINE_TITLE]->getScale());
         }
         sprite->setPosition(centreX, frame.getMinY() + kLineYOfFrame[line] * frame.size.height);
         // The title line only marks where the title band begins.

@@ -89,7 +89,6 @@ private:
     void runHandler(int entry);
     // Where a line's lower edge lies: its box when it exists, else where it would stand.
     float lineBottom(int line) const;
-    float lineScale() const;
 
     int pressedEntry = PRESSED_NONE;
     eng::Handle<eng::Sprite> frameSprite;
