@@ -3,10 +3,10 @@
 
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -116,17 +116,26 @@ TEST(LevelTool, ShowDrawsTheSlotsAndTheHomePath) {
     EXPECT_NE(run.out.find("home path (connected, 0 floor hops): 0 1 2 3 4 5"), std::string::npos) << run.out;
 }
 
+// The eight-digit numbers of a text, in order.
+std::vector<int> codesIn(const std::string& text) {
+    std::vector<int> codes;
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t j = i;
+        while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
+        if (j - i == 8) codes.push_back(std::stoi(text.substr(i, 8)));
+        i = j == i ? i + 1 : j;
+    }
+    return codes;
+}
+
 TEST(LevelTool, GenerateProposesALevelThatPassesTheRules) {
     const ToolRun run = runTool("generate 40 5");
     ASSERT_EQ(run.status, 0) << run.out;
-    std::smatch head;
-    ASSERT_TRUE(std::regex_search(run.out, head, std::regex(R"(\{40, \{LevelData::(LEVEL_\w+),)"))) << run.out;
-    EXPECT_EQ(head[1].str(), "LEVEL_NORMAL");
-    std::vector<int> codes;
-    const std::string body = run.out.substr(run.out.find("{", head.position() + head.length()));
-    const std::regex number("\\d{8}");
-    for (auto it = std::sregex_iterator(body.begin(), body.end(), number); it != std::sregex_iterator(); ++it)
-        codes.push_back(std::stoi(it->str()));
+    const std::string head = "{40, {LevelData::LEVEL_NORMAL,";
+    ASSERT_NE(run.out.find(head), std::string::npos) << run.out;
+    const std::vector<int> codes = codesIn(run.out.substr(run.out.find(head) + head.size()));
+    ASSERT_FALSE(codes.empty()) << run.out;
     const auto issues = LevelChecker::checkLevel(40, LevelEntry{LevelData::LEVEL_NORMAL, codes});
     EXPECT_TRUE(issues.empty()) << issues.front().rule << ": " << issues.front().detail;
     EXPECT_EQ(runTool("generate 40 5").out, run.out) << "the same seed proposes the same level";
