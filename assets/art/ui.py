@@ -21,7 +21,7 @@ def draw_frame(svg):
     inner = s - 2 * m
     svg.add(rect(m - 0.5, m - 0.5, inner + 1, inner + 1, r + 0.5, fill="#8fa2ff",
                  fill_opacity=0.35, filter=svg.blur(1.6, 0.1)))
-    svg.add(rect(m, m, inner, inner, r, fill=PANEL, fill_opacity=0.95))
+    svg.add(rect(m, m, inner, inner, r, fill=PANEL, fill_opacity=0.98))
     # A faint light falls on the top border only (it lies wholly outside the stretched middle).
     top_light = svg.linear_gradient([(0, "#ffffff", 0.12), (1, "#ffffff", 0.0)], 0, m, 0, m + 26)
     svg.add(rect(m, m, inner, 30, r, fill=top_light))
