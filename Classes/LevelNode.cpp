@@ -104,8 +104,11 @@ void LevelNode::createLevelNode(int levelNumber, bool current) {
     removeLevelNode();
     const float w = getContentSize().width;
     const float h = getContentSize().height;
+    // The number's box is as high as its font and as wide as its own text: three digits fill the
+    // whole button width, and at some pixel sizes they measure a hair wider than it, which would
+    // otherwise wrap "113" onto two lines. Centred on the button, it looks the same either way.
     levelLabel = eng::Label::create(std::to_string(levelNumber), GameConstants::kFontNumber,
-                                    kNumberFontOfWidth * w, eng::Size(w, kNumberFontOfWidth * w),
+                                    kNumberFontOfWidth * w, eng::Size(0.0f, kNumberFontOfWidth * w),
                                     eng::HAlign::Center, eng::VAlign::Center);
     if (!levelLabel) return;
     levelLabel->setAnchorPoint({0.5f, 0.5f});

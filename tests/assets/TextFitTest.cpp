@@ -152,21 +152,23 @@ protected:
 
 TEST_P(LevelNumberFit, EveryLevelNumberStaysOnOneLineOfItsButton) {
     // A level button is an eighth of the screen wide; its number is 0.55 of that in the rounded
-    // font, in a box as wide as the button. Three digits take about 97 % of it.
+    // font, in a box as wide as its own text and centred on the button. Three digits take about
+    // the whole width, so the number must still stay on one line and within a point of the button.
     const float w = eng::Engine::get().view().getVisibleSize().width / 8;
     for (int level = 1; level <= 113; ++level) {
         eng::Handle<eng::Label> label =
             eng::Label::create(std::to_string(level), "res/fonts/GodoRound.ttf", 0.55f * w,
-                               eng::Size(w, 0.55f * w), eng::HAlign::Center, eng::VAlign::Center);
+                               eng::Size(0, 0.55f * w), eng::HAlign::Center, eng::VAlign::Center);
         ASSERT_TRUE(label);
         EXPECT_EQ(1, label->getLineCount()) << "level " << level << " wraps on a button " << w << " wide";
+        EXPECT_LE(label->getContentSize().width, w + 1.0f) << "level " << level << " overflows its button";
     }
 }
 
 // At 720 x 1280 the font's pixel size rounds up (49.5 to 50) and three digits come out exactly
-// as wide as the button, with no margin left; 1080 x 1920 shows the same 270-point screen.
+// as wide as the button; 1080 x 1920 shows the same 270-point screen.
 INSTANTIATE_TEST_SUITE_P(Screens, LevelNumberFit,
-                         ::testing::Values(kDesign, Screen{"TallPhone", 1080, 1920}),
+                         ::testing::Values(kDesign, kTallPhone, Screen{"TallPhone1080", 1080, 1920}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

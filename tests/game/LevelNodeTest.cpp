@@ -59,7 +59,8 @@ TEST(LevelNode, OrdinaryCurrentAndPlaceholderButtonsAreBuiltAsDescribed) {
             EXPECT_EQ(number->getString(), "12");
             EXPECT_FLOAT_EQ(number->getFontSize(), 0.55f * kSide);
             EXPECT_EQ(number->getPosition(), eng::Vec2(20, 50));
-            EXPECT_EQ(number->getDimensions(), eng::Size(kSide, 0.55f * kSide));
+            // As wide as its own text, so three digits never wrap; centred on the button.
+            EXPECT_EQ(number->getDimensions(), eng::Size(0, 0.55f * kSide));
             EXPECT_EQ(number->getHAlign(), eng::HAlign::Center);
             EXPECT_EQ(number->getVAlign(), eng::VAlign::Center);
             EXPECT_FALSE(number->isVisible()) << "the number pops up when the entrance ends";
