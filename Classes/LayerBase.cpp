@@ -41,6 +41,7 @@ void LayerBase::onShowDone() {}
 
 void LayerBase::onHideDone() {
     displayed = false;
+    leaving = false;
     std::string name = removalNotificationFor(layerType);
     if (!name.empty()) eng::Engine::get().notifications().post(name);
 }
@@ -71,9 +72,11 @@ void LayerBase::showLayerFrom(const eng::Vec2& start, float duration) {
         }),
     }));
     displayed = true;
+    leaving = false;
 }
 
 void LayerBase::hideLayerTo(const eng::Vec2& end, float duration) {
+    leaving = true;
     setPosition(visibleRect.origin);
     runAction(eng::Sequence::create({
         eng::elasticIn(eng::MoveTo::create(duration, end), kSlideElasticPeriod),

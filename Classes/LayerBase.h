@@ -57,6 +57,10 @@ public:
     void hideLayerToUp(float duration);
     void hideLayerToDown(float duration);
 
+    // True from the start of a hide transition until it ends (or a new show starts): the screen
+    // is on its way out.
+    bool isLeaving() const { return leaving; }
+
     // The visible area in design points, taken when the layer was set up.
     const eng::Rect& getVisibleRect() const { return visibleRect; }
     // A touch location in this layer's own coordinates (the layer's position subtracted).
@@ -73,5 +77,6 @@ private:
 
     LAYERTYPE layerType = LAYER_NONE;
     bool displayed = false;
+    bool leaving = false;
     eng::Rect visibleRect;
 };

@@ -372,7 +372,9 @@ bool MainScene::onTouchBegan(const eng::Touch& touch) {
         exitButton->select();
         return true;
     }
-    if (levelLayer && levelLayer->onTouchBegin(touch)) {
+    // A level selection on its way out has already started a level; a second quick tap on it
+    // would rebuild the play layer that is sliding in.
+    if (levelLayer && !levelLayer->isLeaving() && levelLayer->onTouchBegin(touch)) {
         touchOwner = LayerBase::LAYER_LEVEL;
         return true;
     }
