@@ -124,7 +124,22 @@ TEST(LayerBase, SlidesSwingPastTheirTargetAndBack) {
         highest = std::max(highest, stage.layer->getPositionY());
     }
     EXPECT_GT(highest, 0.0f) << "the elastic curve overshoots the visible origin";
+    EXPECT_LT(highest, 0.01f * 480) << "one soft swing, not the rapid wobble of a short period";
     expectAt(*stage.layer, {0, 0});
+}
+
+TEST(LayerBase, ShowsArriveEarlyAndHidesLeaveLate) {
+    flowtest::startEngine();
+    Stage stage;
+    stage.layer->showLayerFromDown(0.3f);
+    flowtest::frames(9);
+    EXPECT_GT(stage.layer->getPositionY(), -0.1f * 480) << "half-way, a show has nearly arrived";
+    run(0.2f);
+    stage.layer->hideLayerToDown(0.3f);
+    flowtest::frames(9);
+    EXPECT_GT(stage.layer->getPositionY(), -0.1f * 480) << "half-way, a hide has barely left";
+    run(0.2f);
+    expectAt(*stage.layer, {0, -480});
 }
 
 TEST(LayerBase, HideEndPostsTheRemovalOfItsType) {

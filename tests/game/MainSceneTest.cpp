@@ -95,6 +95,47 @@ TEST(MainScene, CornerButtonsSitInTheTopCorners) {
     EXPECT_EQ(back->getNumberOfRunningActions(), 0);
 }
 
+TEST(MainScene, CornerButtonsMoveOnTheirOwnCurves) {
+    // Half-way through the 0.3 s move an ease-out has covered most of its way, an ease-in little
+    // of it. Only the menu button leaves on an ease-in; the back button leaves as it comes.
+    struct MoveCase {
+        const char* name;
+        void (*prepare)(MainScene&);
+        void (*move)(MainScene&);
+        eng::Node* (*button)(const MainScene&);
+        bool easesOut;
+    };
+    auto menuOf = [](const MainScene& s) -> eng::Node* { return s.getMenuButton(); };
+    auto backOf = [](const MainScene& s) -> eng::Node* { return s.getExitButton(); };
+    const MoveCase cases[] = {
+        {"menu button in", [](MainScene& s) { s.onHideMenuButton(); run(0.3f); },
+         [](MainScene& s) { s.onShowMenuButton(); }, menuOf, true},
+        {"menu button out", [](MainScene&) {}, [](MainScene& s) { s.onHideMenuButton(); }, menuOf, false},
+        {"back button in", [](MainScene&) {}, [](MainScene& s) { s.onShowExitButton(); }, backOf, true},
+        {"back button out", [](MainScene& s) { s.onShowExitButton(); run(0.3f); },
+         [](MainScene& s) { s.onHideExitButton(false); }, backOf, true},
+    };
+    for (const MoveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneStage stage;
+        MainScene& scene = *stage.controller;
+        c.prepare(scene);
+        const float from = c.button(scene)->getPositionY();
+        c.move(scene);
+        flowtest::frames(9);
+        const float midway = c.button(scene)->getPositionY();
+        run(0.3f);
+        const float to = c.button(scene)->getPositionY();
+        ASSERT_GT(std::abs(to - from), 10.0f);
+        const float progress = (midway - from) / (to - from);
+        if (c.easesOut) {
+            EXPECT_GT(progress, 0.6f);
+        } else {
+            EXPECT_LT(progress, 0.4f);
+        }
+    }
+}
+
 TEST(MainScene, OverlayDimsAndClears) {
     SceneStage stage;
     stage.controller->onShowOverlay();

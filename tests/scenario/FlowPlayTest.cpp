@@ -107,6 +107,7 @@ TEST(FlowPlay, NextBuildsTheFollowingLevelInTheSamePlayLayer) {
     game.clearLevel(1);
     MainScene& scene = game.scene();
     PlayLayer* play = scene.getPlayLayer();
+    eng::Handle<HudLayer> hud(scene.getHudLayer());
     eng::Handle<GroundNode> oldBoard(&game.board());
     game.tap(game.centreOf(scene.getClearLevelLayer()->getNextButton()));
     EXPECT_EQ(game.levels().getCurLevel(), 2);
@@ -117,6 +118,8 @@ TEST(FlowPlay, NextBuildsTheFollowingLevelInTheSamePlayLayer) {
     ASSERT_TRUE(game.waitFor("NEXT_LEVEL_DONE"));
     game.wait(1.5f);
     EXPECT_EQ(scene.getPlayLayer(), play);
+    EXPECT_EQ(scene.getHudLayer(), hud.get()) << "the HUD of the visit is only updated";
+    EXPECT_EQ(hud->getPosition(), eng::Vec2(0, 0));
     EXPECT_EQ(scene.getHudLayer()->getLevelLabel()->getString(), "2");
     EXPECT_EQ(scene.getHudLayer()->getLevelLabel()->getOpacity(), 200);
     EXPECT_TRUE(onScreen(scene.getMenuButton()));
