@@ -87,7 +87,7 @@ GameApplication::ResourceChoice GameApplication::chooseResources(float frameWidt
 void GameApplication::initOpenGL() {
     eng::Engine& engine = eng::Engine::get();
     if (engine.hasView()) return;
-    engine.createView(StringManager::getInstance()->getString(kGameNameKey));
+    engine.createView(StringManager::getInstance()->getString(kGameNameKey), surfaceAttributes());
 }
 
 void GameApplication::initFrameLoop() {

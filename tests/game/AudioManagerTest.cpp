@@ -110,6 +110,7 @@ TEST_F(AudioManagerTest, MusicSwitchedOnStartsAndOffStops) {
     audio->enableMusic(false);
     audio->stopMusic();
     EXPECT_EQ(playingMusicVoices(), 0);
+    EXPECT_EQ(audio->getMusicId(), music[0].id) << "the stopped track keeps its id";
     runFor(kLongerThanTheTrack);
     EXPECT_EQ(voicesOf(kMusicPath).size(), 1u) << "a stopped track must not restart itself";
 }

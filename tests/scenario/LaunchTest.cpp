@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "GameApplication.h"
@@ -101,6 +102,36 @@ TEST(Launch, OfflineFlagMakesSignInFail) {
     EXPECT_FALSE(engine.services().isSignedIn());
     const auto& log = eng::logHistory();
     EXPECT_NE(std::find(log.begin(), log.end(), "Game Service Connection Error!"), log.end());
+}
+
+// The game's application, noting when its drawing-surface attributes are asked for.
+class SurfaceProbeApp : public GameApplication {
+public:
+    eng::SurfaceAttributes surfaceAttributes() override {
+        ++asked;
+        return GameApplication::surfaceAttributes();
+    }
+    int asked = 0;
+};
+
+TEST(Launch, ViewIsMadeWithTheGamesSurfaceAttributes) {
+    const eng::SurfaceAttributes surface = GameApplication().surfaceAttributes();
+    EXPECT_EQ(std::vector<int>({surface.red, surface.green, surface.blue, surface.alpha}),
+              std::vector<int>({8, 8, 8, 8}));
+    EXPECT_EQ(surface.depth, 24);
+    EXPECT_EQ(surface.stencil, 8);
+
+    // No view before launch, as on a desktop: the game makes it, and with its own attributes.
+    eng::TestOptions options;
+    eng::Engine& engine = eng::Engine::createForTests(options);
+    eng::setLogToStderr(false);
+    engine.platform().setHeadless(true);
+    engine.platform().setLanguageOverride("en");
+    ASSERT_FALSE(engine.hasView());
+    SurfaceProbeApp app;
+    ASSERT_TRUE(app.onLaunched());
+    EXPECT_TRUE(engine.hasView());
+    EXPECT_EQ(app.asked, 1);
 }
 
 class LaunchProgram : public ::testing::Test {
