@@ -76,6 +76,10 @@ void LayerBase::showLayerFrom(const eng::Vec2& start, float duration) {
 }
 
 void LayerBase::hideLayerTo(const eng::Vec2& end, float duration) {
+    // A screen already sliding out keeps its slide: starting again from the visible origin would
+    // make it jump back on screen (a second tap or back press during the slide), and it would
+    // report its removal twice.
+    if (leaving) return;
     leaving = true;
     setPosition(visibleRect.origin);
     runAction(eng::Sequence::create({

@@ -142,6 +142,22 @@ TEST(LayerBase, ShowsArriveEarlyAndHidesLeaveLate) {
     expectAt(*stage.layer, {0, -480});
 }
 
+TEST(LayerBase, ASecondHideDuringTheSlideKeepsTheFirst) {
+    flowtest::startEngine();
+    Stage stage;
+    stage.layer->setLayerType(LayerBase::LAYER_GAMEMENU);
+    stage.layer->hideLayerToUp(0.3f);
+    run(0.2f);
+    const float reached = stage.layer->getPositionY();
+    ASSERT_GT(reached, 10.0f);
+    stage.layer->hideLayerToUp(0.3f);  // a second back press while it slides out
+    EXPECT_EQ(stage.layer->getPositionY(), reached) << "the screen jumped back on screen";
+    run(0.35f);
+    EXPECT_EQ(stage.layer->hidesDone, 1);
+    EXPECT_EQ(flowtest::takePostedNames(), std::vector<std::string>{"REMOVE_GAMEMENU"});
+    expectAt(*stage.layer, {0, 480});
+}
+
 TEST(LayerBase, HideEndPostsTheRemovalOfItsType) {
     struct RemovalCase { LayerBase::LAYERTYPE type; const char* notification; };
     const RemovalCase cases[] = {
