@@ -77,6 +77,124 @@ TEST(PathWalker, PreChecksOfTheFixedLevels) {
     EXPECT_FALSE(walkerFor(loadTableLevel(1)).isExistCheckPoint());
 }
 
+// Group points placed beside a point at the origin: a lone joint of its own group on each side.
+struct Beside { int up, right; TK::TILETYPE type = TK::TILE_JOINT; };
+
+std::vector<int> pointWith(TK::TILETYPE point, std::initializer_list<Beside> around) {
+    Sketch sketch({4, 14});
+    sketch.add(point, 1, 0, 0);
+    int group = 2;
+    for (const Beside& b : around) sketch.add(b.type, TK::isPointType(b.type) ? 1 : group++, b.up, b.right);
+    return sketch.codes();
+}
+
+constexpr Beside kLeft{0, -1}, kRight{0, 1}, kUp{1, 0}, kDown{-1, 0};
+
+TEST(PathWalker, BeginPointPreCheckCountsItsGroupPointsInNeighbourOrder) {
+    // A second begin point four slots to the right, with one joint on its left or right; the
+    // flag carries over from the first begin point to the next.
+    const auto withSecondBegin = [](int jointRight) {
+        Sketch s({4, 14});
+        s.add(TK::TILE_BEGIN, 1, 0, 4).add(TK::TILE_JOINT, 9, 0, jointRight);
+        return concat({pointWith(TK::TILE_BEGIN, {kLeft}), s.codes()});
+    };
+    struct Case { const char* name; int kind; std::vector<int> codes; bool passes; };
+    const int N = LevelData::LEVEL_NORMAL, M = LevelData::LEVEL_MULTIBEGIN, L = LevelData::LEVEL_LOOP;
+    const Case cases[] = {
+        {"nothing beside", N, pointWith(TK::TILE_BEGIN, {}), false},
+        {"one on the left", N, pointWith(TK::TILE_BEGIN, {kLeft}), true},
+        {"one on the right", N, pointWith(TK::TILE_BEGIN, {kRight}), true},
+        {"one above", N, pointWith(TK::TILE_BEGIN, {kUp}), true},
+        {"one below", N, pointWith(TK::TILE_BEGIN, {kDown}), true},
+        {"left and below", N, pointWith(TK::TILE_BEGIN, {kLeft, kDown}), false},
+        {"right and above", N, pointWith(TK::TILE_BEGIN, {kRight, kUp}), false},
+        {"another begin point does not count", M,
+         pointWith(TK::TILE_BEGIN, {kLeft, {0, 1, TK::TILE_BEGIN}}), true},
+        {"a loop point with two", L, pointWith(TK::TILE_LOOP, {kLeft, kUp}), true},
+        {"a loop point with four", L, pointWith(TK::TILE_LOOP, {kLeft, kRight, kUp, kDown}), true},
+        {"a loop point with none", L, pointWith(TK::TILE_LOOP, {}), false},
+        {"second begin point touching on its left", M, withSecondBegin(3), true},
+        {"second begin point touching on its right", M, withSecondBegin(5), false},
+    };
+    for (const Case& c : cases) {
+        const LoadedLevel level = loadLevel(c.kind, c.codes);
+        EXPECT_EQ(walkerFor(level).isConnectBeginPoint(), c.passes) << c.name;
+    }
+}
+
+TEST(PathWalker, EndPointPreCheckWantsExactlyOneGroupPointUnlessItIsTheLoopPoint) {
+    struct Case { const char* name; std::vector<int> codes; bool passes; };
+    const Case cases[] = {
+        {"nothing beside", pointWith(TK::TILE_END, {}), false},
+        {"one below", pointWith(TK::TILE_END, {kDown}), true},
+        {"a begin point counts", pointWith(TK::TILE_END, {{0, 1, TK::TILE_BEGIN}}), true},
+        {"left and above", pointWith(TK::TILE_END, {kLeft, kUp}), false},
+        {"right and below", pointWith(TK::TILE_END, {kRight, kDown}), false},
+        {"a loop point with three", pointWith(TK::TILE_LOOP, {kRight, kUp, kDown}), true},
+    };
+    for (const Case& c : cases) {
+        const LoadedLevel level = loadLevel(LevelData::LEVEL_NORMAL, c.codes);
+        EXPECT_EQ(walkerFor(level).isConnectEndPoint(), c.passes) << c.name;
+    }
+}
+
+TEST(PathWalker, JumpPieceSearchesDownThenUpThenLeftThenRight) {
+    // The begin point, then group 2: a joint and a jump piece in a row to the right (so the
+    // search to the left meets that joint at once). Jump pieces of other groups lie further
+    // along the straight lines from the jump piece.
+    const auto level = [](std::initializer_list<std::pair<int, int>> partners, bool blockDown) {
+        Sketch s({4, 14});
+        s.add(TK::TILE_BEGIN, 1, 2, -2).add(TK::TILE_JOINT, 2, 2, -1).add(TK::TILE_JUMP, 2, 2, 0);
+        int group = 3;
+        for (const auto& [up, right] : partners) {
+            s.add(TK::TILE_JUMP, group, up, right).add(TK::TILE_JOINT, group, up + (up > 2) - (up < 2),
+                                                       right + (right > 0) - (right < 0));
+            ++group;
+        }
+        if (blockDown) s.add(TK::TILE_BRIDGE, group, 1, 0);
+        return loadLevel(LevelData::LEVEL_NORMAL, s.codes());
+    };
+    struct Case { const char* name; LoadedLevel level; std::vector<int> path; };
+    const Case cases[] = {
+        {"down before up", level({{0, 0}, {4, 0}}, false), range(0, 4)},
+        {"up before right", level({{5, 0}, {2, 3}}, false), range(0, 4)},
+        {"a tile in the way ends that direction", level({{0, 0}, {4, 0}}, true), {0, 1, 2, 5, 6}},
+        {"right when nothing lies elsewhere", level({{2, 3}}, false), range(0, 4)},
+        {"no partner", level({}, false), {0, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        PathWalker walker = walkerFor(c.level);
+        std::vector<int> path = {walker.beginTile()};
+        int current = path.front();
+        int groups = 0;
+        const bool found = c.path.size() > 3;
+        EXPECT_EQ(walker.isSuccessWrite(path, current, walker.tileWithIndex(1), groups), found) << c.name;
+        EXPECT_EQ(indexesOf(c.level.tiles, path), c.path) << c.name;
+        EXPECT_EQ(groups, found ? 2 : 1) << c.name;
+        EXPECT_EQ(c.level.tiles[static_cast<size_t>(current)].index, c.path.back()) << c.name;
+    }
+}
+
+TEST(PathWalker, StuckBeginPointLeavesThePathButItsGroupsStay) {
+    // The first begin point leads into group 2, which ends nowhere; the second leads through
+    // group 3 to the end. Both touch their joint on their left.
+    Sketch s({4, 14});
+    s.add(TK::TILE_BEGIN, 1, 0, 0)
+        .add(TK::TILE_JOINT, 2, 0, -1).add(TK::TILE_BRIDGE, 2, 0, -2).add(TK::TILE_JOINT, 2, 0, -3)
+        .add(TK::TILE_BEGIN, 1, 3, 0)
+        .add(TK::TILE_JOINT, 3, 3, -1).add(TK::TILE_BRIDGE, 3, 3, -2).add(TK::TILE_JOINT, 3, 3, -3)
+        .add(TK::TILE_END, 1, 3, -4);
+    const LoadedLevel level = loadLevel(LevelData::LEVEL_MULTIBEGIN, s.codes());
+    PathWalker walker = walkerFor(level);
+    ASSERT_TRUE(walker.isConnectBeginPoint());
+    ASSERT_TRUE(walker.isConnectEndPoint());
+    // Group 2 was counted, so the walk ends at the end point with every group entered; its far
+    // joint touches no group point, which the last check catches.
+    EXPECT_FALSE(walker.writeTileOrder());
+    EXPECT_EQ(walker.failure(), PathWalker::Failure::UnusedGroupPoint);
+    EXPECT_EQ(indexesOf(level.tiles, walker.ordered()), range(1, 8));
+}
+
 // ---- failures ---------------------------------------------------------------------------
 
 // Begin point, group 2 (three tiles), check point, group 3 (three tiles), end point, in a
