@@ -9,11 +9,8 @@
 
 namespace {
 
-constexpr const char* kFramePicture = "frame_popup.png";
 // The panel is as wide as the screen and half as high as wide.
 constexpr float kFrameHeightOfWidth = 0.5f;
-// The middle fifth of the picture stretches; the borders keep their size.
-constexpr eng::Rect kFrameCentre(0.4f, 0.4f, 0.2f, 0.2f);
 constexpr float kMessageWidthOfFrame = 0.9f;
 constexpr float kMessageHeightOfFrame = 0.65f;
 constexpr float kMessageFontOfBox = 0.2f;
@@ -58,13 +55,7 @@ eng::Rect ClearLevelLayer::getFrameRect() const {
 void ClearLevelLayer::createFrameNode() {
     removeFrameNode();
     const eng::Size& size = getContentSize();
-    frameSprite = eng::Sprite::create(kFramePicture);
-    if (!frameSprite) return;
-    frameSprite->setAnchorPoint({0.5f, 0.5f});
-    frameSprite->setContentSize(eng::Size(size.width, kFrameHeightOfWidth * size.width));
-    frameSprite->setCenterRectNormalized(kFrameCentre);
-    frameSprite->setPosition(size.width * 0.5f, size.height * 0.5f);
-    addChild(frameSprite);
+    frameSprite = createPopupFrame(eng::Size(size.width, kFrameHeightOfWidth * size.width));
 }
 
 void ClearLevelLayer::removeFrameNode() {

@@ -8,13 +8,10 @@
 
 namespace {
 
-constexpr const char* kFramePicture = "frame_popup.png";
 constexpr const char* kTitleLinePicture = "line_m.png";
 constexpr const char* kDividerPicture = "line_l.png";
 
 constexpr float kFrameHeightOfWidth = 1.1f;
-// The middle fifth of the picture stretches; the borders keep their size.
-constexpr eng::Rect kFrameCentre(0.4f, 0.4f, 0.2f, 0.2f);
 
 // The lines, by their centre's height in the frame; all are 0.6 of the frame wide.
 constexpr float kLineWidthOfFrame = 0.6f;
@@ -76,13 +73,7 @@ float GameMenuLayer::lineBottom(int line) const {
 void GameMenuLayer::createFrameNode() {
     removeFrameNode();
     const eng::Size& size = getContentSize();
-    frameSprite = eng::Sprite::create(kFramePicture);
-    if (!frameSprite) return;
-    frameSprite->setAnchorPoint({0.5f, 0.5f});
-    frameSprite->setContentSize(eng::Size(size.width, kFrameHeightOfWidth * size.width));
-    frameSprite->setCenterRectNormalized(kFrameCentre);
-    frameSprite->setPosition(size.width * 0.5f, size.height * 0.5f);
-    addChild(frameSprite);
+    frameSprite = createPopupFrame(eng::Size(size.width, kFrameHeightOfWidth * size.width));
 }
 
 void GameMenuLayer::removeFrameNode() {

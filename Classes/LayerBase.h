@@ -9,6 +9,7 @@
 
 #include "eng/Input.h"
 #include "eng/Node.h"
+#include "eng/Sprite.h"
 #include "eng/Types.h"
 
 class LayerBase : public eng::Node {
@@ -70,6 +71,12 @@ public:
     void describe(eng::Describer& out) const override;
 
     LayerBase() = default;
+
+protected:
+    // The popup panel's background: "frame_popup.png" stretched to `size` as a nine-slice picture
+    // (only its middle fifth stretches), centred on this layer and added to it. Null when the
+    // picture cannot be made.
+    eng::Handle<eng::Sprite> createPopupFrame(const eng::Size& size);
 
 private:
     void showLayerFrom(const eng::Vec2& start, float duration);

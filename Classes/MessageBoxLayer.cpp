@@ -5,9 +5,7 @@
 
 namespace {
 
-constexpr const char* kFramePicture = "frame_popup.png";
 constexpr float kFrameHeightOfWidth = 0.5f;
-constexpr eng::Rect kFrameCentre(0.4f, 0.4f, 0.2f, 0.2f);
 // b, the button height, as a part of the frame's height; buttons are 1.35 b wide.
 constexpr float kButtonOfFrameHeight = 0.25f;
 constexpr float kButtonAspect = 1.35f;
@@ -60,13 +58,7 @@ eng::Rect MessageBoxLayer::getFrameRect() const {
 void MessageBoxLayer::createFrameNode() {
     removeFrameNode();
     const eng::Size& size = getContentSize();
-    frameSprite = eng::Sprite::create(kFramePicture);
-    if (!frameSprite) return;
-    frameSprite->setAnchorPoint({0.5f, 0.5f});
-    frameSprite->setContentSize(eng::Size(size.width, kFrameHeightOfWidth * size.width));
-    frameSprite->setCenterRectNormalized(kFrameCentre);
-    frameSprite->setPosition(size.width * 0.5f, size.height * 0.5f);
-    addChild(frameSprite);
+    frameSprite = createPopupFrame(eng::Size(size.width, kFrameHeightOfWidth * size.width));
 }
 
 void MessageBoxLayer::removeFrameNode() {
