@@ -3,32 +3,19 @@
 // The angle is measured from the node's rotation when the action starts.
 #pragma once
 
-#include "eng/Actions.h"
-#include "eng/Types.h"
+#include "RotateAroundTo.h"
 
 namespace KALVENTRIS {
 
-class MoveAroundTo : public eng::RotateTo {
+class MoveAroundTo : public RotateAroundTo {
 public:
     // Null when the arguments are not finite numbers.
     static eng::Handle<MoveAroundTo> create(float duration, float angle, const eng::Vec2& centre);
 
-    MoveAroundTo() : eng::RotateTo(0.0f, 0.0f) {}
+    MoveAroundTo() : RotateAroundTo(false) {}
     ~MoveAroundTo() override = default;
 
-    bool initWithDuration(float duration, float angle, const eng::Vec2& centre);
-    void start(eng::Node* target) override;
-    void update(float t) override;
     eng::Handle<eng::Action> clone() const override;
-
-    float getAngleDifference() const { return angleDifference; }
-
-private:
-    eng::Vec2 centre;
-    eng::Vec2 startPosition;
-    float destinationAngle = 0.0f;
-    float startAngle = 0.0f;
-    float angleDifference = 0.0f;
 };
 
 }  // namespace KALVENTRIS

@@ -31,7 +31,7 @@ void RotateAroundBy::update(float t) {
     if (!target_) return;
     const float angle = angleDelta * t;
     target_->setPosition(orbitPosition(centre, startPosition, angle));
-    target_->setRotation(startRotation + angle);
+    if (turnsNode) target_->setRotation(startRotation + angle);
 }
 
 eng::Handle<eng::Action> RotateAroundBy::clone() const { return create(duration_, angleDelta, centre); }

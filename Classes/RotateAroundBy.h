@@ -12,7 +12,7 @@ public:
     // Null when the arguments are not finite numbers.
     static eng::Handle<RotateAroundBy> create(float duration, float deltaAngle, const eng::Vec2& centre);
 
-    RotateAroundBy() : eng::RotateBy(0.0f, 0.0f) {}
+    RotateAroundBy() : RotateAroundBy(true) {}
     ~RotateAroundBy() override = default;
 
     bool initWithDuration(float duration, float deltaAngle, const eng::Vec2& centre);
@@ -20,11 +20,17 @@ public:
     void update(float t) override;
     eng::Handle<eng::Action> clone() const override;
 
-private:
+protected:
+    // `turns` false: the orbit moves the node without turning it.
+    explicit RotateAroundBy(bool turns) : eng::RotateBy(0.0f, 0.0f), turnsNode(turns) {}
+
     eng::Vec2 centre;
     eng::Vec2 startPosition;
     float startRotation = 0.0f;
     float angleDelta = 0.0f;
+
+private:
+    bool turnsNode;
 };
 
 }  // namespace KALVENTRIS

@@ -55,7 +55,7 @@ void RotateAroundTo::update(float t) {
     if (!target_) return;
     const float angle = angleDifference * t;
     target_->setPosition(orbitPosition(centre, startPosition, angle));
-    target_->setRotation(startAngle + angle);
+    if (turnsNode) target_->setRotation(startAngle + angle);
 }
 
 eng::Handle<eng::Action> RotateAroundTo::clone() const { return create(duration_, destinationAngle, centre); }

@@ -27,7 +27,7 @@ public:
     // Null when the arguments are not finite numbers.
     static eng::Handle<RotateAroundTo> create(float duration, float angle, const eng::Vec2& centre);
 
-    RotateAroundTo() : eng::RotateTo(0.0f, 0.0f) {}
+    RotateAroundTo() : RotateAroundTo(true) {}
     ~RotateAroundTo() override = default;
 
     bool initWithDuration(float duration, float angle, const eng::Vec2& centre);
@@ -37,12 +37,18 @@ public:
 
     float getAngleDifference() const { return angleDifference; }
 
-private:
+protected:
+    // `turns` false: the orbit moves the node without turning it.
+    explicit RotateAroundTo(bool turns) : eng::RotateTo(0.0f, 0.0f), turnsNode(turns) {}
+
     eng::Vec2 centre;
     eng::Vec2 startPosition;
     float destinationAngle = 0.0f;
     float startAngle = 0.0f;
     float angleDifference = 0.0f;
+
+private:
+    bool turnsNode;
 };
 
 }  // namespace KALVENTRIS
