@@ -27,6 +27,7 @@ constexpr int kMaxGroup = 10;
 constexpr int kStaticEndGroup = 6;
 constexpr int kBlue = TK::COLOR_BLUE;
 constexpr int kHopLevels[] = {100, 110};
+constexpr int kMostLoopChoices = 4;  // one per side of the loop point
 constexpr double kMinAverageTiles = 25.0;
 constexpr double kMaxAverageTiles = 29.0;
 
@@ -238,17 +239,19 @@ private:
             fail("first occurrence", "the first level with a check point lacks one");
     }
 
+    // A loop point picks at random among up to four open neighbours, so every pick must lead
+    // home; a choice beyond the candidates there takes the last one.
     void checkPath() {
         const bool wantHop = LevelChecker::needsFloorHop(number_);
-        for (const int choice : {0, -1}) {
+        for (int choice = 0; choice < kMostLoopChoices; ++choice) {
             const HomeWalk walk = LevelChecker::walkHome(*data_, choice);
-            const char* way = choice == 0 ? "first" : "last";
             if (!walk.connected) {
-                fail("path", format("the home position does not connect (%s choice at a loop point)%s%s", way,
+                fail("path", format("the home position does not connect (choice %d at a loop point)%s%s", choice + 1,
                                     walk.message.empty() ? "" : ": ", walk.message.c_str()));
                 continue;
             }
-            if (wantHop && walk.hops == 0) fail("floor hop", format("the home path makes no floor hop (%s choice)", way));
+            if (wantHop && walk.hops == 0)
+                fail("floor hop", format("the home path makes no floor hop (choice %d)", choice + 1));
             if (!wantHop && walk.hops > 0)
                 fail("floor hop", format("the home path makes %d floor hops; only levels 100 and 110 do", walk.hops));
             if (entry_.kind != LevelData::LEVEL_LOOP) break;  // no choice to make

@@ -1,7 +1,7 @@
 // The rules every level of the table obeys, checked with the board's own path walk: the kind
 // pattern, sizes, slots, codes order, groups and joints, where features first occur, the home
-// path (both ways round a loop), the floor hops, and that every movable group fits the shuffle
-// band. The level tool and the tests use it; a failing rule is reported by name.
+// path (every choice at a loop point), the floor hops, and that every movable group fits the
+// shuffle band. The level tool and the tests use it; a failing rule is reported by name.
 #pragma once
 
 #include <string>
@@ -43,7 +43,8 @@ public:
     static eng::Handle<LevelData> decode(int number, const LevelEntry& entry);
     // The level's tiles settled in their home slots, as the board spawns them.
     static std::vector<BoardTile> homeTiles(const LevelData& data);
-    // Walks the home path; at a loop point `choice` 0 takes the first candidate, -1 the last.
+    // Walks the home path; at a loop point `choice` n >= 0 takes the n-th candidate (the last one
+    // when there are fewer), -1 the last.
     static HomeWalk walkHome(const LevelData& data, int choice);
 
     // Every rule of one level with the given number.
