@@ -324,7 +324,8 @@ HomeWalk LevelChecker::walkHome(const LevelData& data, int choice) {
     std::vector<BoardTile> tiles = homeTiles(data);
     PathWalker walker(tiles, data, [choice](int count) { return choice >= 0 ? std::min(choice, count - 1) : count + choice; });
     HomeWalk walk;
-    walk.connected = walker.isConnected();
+    // Unlike the board, keep the path of a failed walk: it shows how far the walk got.
+    walk.connected = walker.writeTileOrder();
     walk.hops = walker.hopCount();
     for (const int position : walker.ordered()) walk.order.push_back(tiles[static_cast<size_t>(position)].index);
     if (const char* message = walker.failureMessage()) walk.message = message;

@@ -22,7 +22,7 @@ struct LevelIssue {
 struct HomeWalk {
     bool connected = false;
     int hops = 0;
-    std::vector<int> order;  // level indexes, in walking order
+    std::vector<int> order;  // level indexes, in walking order (as far as a failed walk got)
     std::string message;     // the walk's log line when it failed with one
 };
 

@@ -115,6 +115,7 @@ TEST(LevelChecker, HomeWalkReportsHopsAndTheFailureLine) {
     const HomeWalk walk = LevelChecker::walkHome(*touching, 0);
     EXPECT_FALSE(walk.connected);
     EXPECT_EQ(walk.message, "connected another group bridge tile.");
+    EXPECT_EQ(walk.order, (std::vector<int>{0, 1, 2, 3, 4, 6})) << "the walk reached the end point first";
 }
 
 }  // namespace
