@@ -40,6 +40,13 @@ void BackGroundLayer::onInitialize(LAYERTYPE type) {
     createStarNode();
 }
 
+float BackGroundLayer::coverScale(const eng::Size& picture, const eng::Size& screen) {
+    if (picture.width <= 0.0f || picture.height <= 0.0f) return 1.0f;
+    // The picture fills the screen's height; on a screen wider than the picture's aspect (a
+    // tablet, a landscape window) it fills the width too, so no bare bands show at the sides.
+    return std::max(screen.height / picture.height, screen.width / picture.width);
+}
+
 std::string BackGroundLayer::pictureName(int index) { return "bg_" + std::to_string(index + 1) + ".jpg"; }
 
 void BackGroundLayer::createBaseNode(int index) {
@@ -51,9 +58,8 @@ void BackGroundLayer::createBaseNode(int index) {
     eng::Handle<eng::Sprite> picture = eng::Sprite::create(name);
     if (!picture) return;  // unreadable: the cache has said why
     const eng::Size& size = getContentSize();
-    const float pictureHeight = picture->getContentSize().height;
     picture->setAnchorPoint({0.5f, 0.5f});
-    if (pictureHeight > 0.0f) picture->setScale(size.height / pictureHeight);
+    picture->setScale(coverScale(picture->getContentSize(), size));
     picture->setPosition(size.width * 0.5f, size.height * 0.5f);
     picture->setOpacity(0);
     addChild(picture);

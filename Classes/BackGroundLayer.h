@@ -29,6 +29,8 @@ public:
     void onInitialize(LAYERTYPE type);
     // "bg_" + (index + 1) + ".jpg".
     static std::string pictureName(int index);
+    // Uniform scale that lets a picture cover the whole screen, centred; 1 for an empty picture.
+    static float coverScale(const eng::Size& picture, const eng::Size& screen);
     // Adds the picture of `index` above the others: at full opacity when it is the only one,
     // else fading in. A missing picture is logged and the current one stays.
     void createBaseNode(int index);

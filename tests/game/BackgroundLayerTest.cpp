@@ -47,6 +47,32 @@ TEST(BackgroundLayer, FirstPictureFillsTheScreenAtOnceUnderTheStars) {
     EXPECT_EQ(stars->getStars().size(), 3u) << "the per-frame update feeds the star field";
 }
 
+TEST(BackgroundLayer, PictureCoversTabletAndLandscapeScreensWithoutSideBands) {
+    struct Case {
+        const char* screen;
+        int frameWidth, frameHeight;
+        float scale;  // of the 64 x 96 picture
+    };
+    const Case cases[] = {
+        {"tall phone: the height decides", 360, 640, 480.0f / 96},
+        {"4:3 tablet: the width decides", 1536, 2048, 320.0f / 64},
+        {"landscape window: the width decides", 1280, 720, 320.0f / 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        menutest::startEngine(c.frameWidth, c.frameHeight);
+        eng::Handle<BackGroundLayer> layer = makeBackground();
+        ASSERT_FALSE(layer->getBasePictures().empty());
+        eng::Sprite* picture = layer->getBasePictures().front().get();
+        EXPECT_FLOAT_EQ(picture->getScale(), c.scale);
+        const eng::Size screen = layer->getContentSize();
+        EXPECT_GE(64 * picture->getScale(), screen.width - 0.01f);
+        EXPECT_GE(96 * picture->getScale(), screen.height - 0.01f);
+        EXPECT_EQ(picture->getPosition(), eng::Vec2(screen.width / 2, screen.height / 2)) << "centred";
+    }
+    EXPECT_FLOAT_EQ(BackGroundLayer::coverScale(eng::Size(0, 0), eng::Size(320, 480)), 1.0f);
+}
+
 TEST(BackgroundLayer, NextPictureCrossFadesOverThreeSecondsAndTheOldOneIsFreed) {
     menutest::startEngine();
     eng::Handle<BackGroundLayer> layer = makeBackground();
