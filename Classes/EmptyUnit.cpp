@@ -1,1 +1,0 @@
-// Keeps the game library non-empty while the game is being built up.
