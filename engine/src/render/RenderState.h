@@ -21,6 +21,7 @@ struct RenderState {
     void* context = nullptr;  // SDL_GLContext
     unsigned generation = 0;
     bool live = false;        // a context is current and may be called
+    bool headless = false;    // nothing presents the frames, so the driver's queue needs a flush
     bool glLibraryPinned = false;  // our own hold on SDL's GL library
     bool imageLibraryStarted = false;
 

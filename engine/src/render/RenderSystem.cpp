@@ -139,6 +139,7 @@ bool openSurface(const SurfaceConfig& config) {
 
     ++s.generation;
     s.live = true;
+    s.headless = config.headless;
     s.shaders.clear();
     if (!s.batch.createResources()) {
         closeSurface();
@@ -202,7 +203,11 @@ int drawScene(Node* root, const View& view) {
     projectionFor(view, projection);
     s.batch.begin(projection);
     if (root) root->visit(s.batch, Affine::identity());
-    return s.batch.end();
+    int calls = s.batch.end();
+    // Offscreen frames are never swapped; without a finish the driver keeps queueing their work
+    // and a long scripted run grows by hundreds of megabytes.
+    if (s.headless) glFinish();
+    return calls;
 }
 
 void present() {
