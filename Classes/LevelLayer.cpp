@@ -71,8 +71,9 @@ void LevelLayer::initLevelButtons() {
     int first = levels->getCurLevel();
     if (first < 1) first = levels->getSavedLevel();
     if (first < 1) first = 1;
-    // Eight real levels are shown, so the last ones start further back.
-    if (n < first + kShownAfterFirst) first = n - kShownAfterFirst;
+    // Eight real levels are shown, so the last ones start further back. (Compared as n - 7, so
+    // that no current level, however large, overflows.)
+    if (first > n - kShownAfterFirst) first = n - kShownAfterFirst;
     for (int index = kShownAfterFirst; index >= 0; --index) {
         const int level = first + index;
         createLevelButton(index, level, false, false, level > n);
@@ -85,7 +86,8 @@ void LevelLayer::unInitLevelButtons() {
 
 void LevelLayer::createLevelButton(int index, int level, bool placeNow, bool atFront, bool continued) {
     LevelManager* levels = LevelManager::getInstance();
-    const int nextToPlay = std::min(levels->getSavedLevel() + 1, levels->getCount());
+    const int saved = levels->getSavedLevel();
+    const int nextToPlay = saved < levels->getCount() ? saved + 1 : levels->getCount();
     const float side = buttonSide();
 
     eng::Handle<LevelNode> button = LevelNode::create();

@@ -1,5 +1,6 @@
 #include "LevelManager.h"
 
+#include <algorithm>
 #include <cstdarg>
 
 #include "GameConstants.h"
@@ -25,6 +26,9 @@ void LevelManager::initManager() {
     levels.clear();
     for (const LevelEntry& entry : levelTable()) addLevel(entry.kind, entry.codes);
     levels.shrink_to_fit();
+    // A run that ended between storing a clear and submitting it left the leaderboard behind.
+    const int saved = getSavedLevel();
+    if (saved > 0) ServiceManager::getInstance()->submitScoreOnSignIn(GameConstants::kLeaderboardName, saved);
 }
 
 LevelData* LevelManager::appendRecord(int kind) {
@@ -77,8 +81,17 @@ int LevelManager::getCount() {
 }
 
 int LevelManager::getSavedLevel() {
-    return eng::Engine::get().settings().getInt(GameConstants::kKeySavedLevel,
-                                                GameConstants::kDefaultSavedLevel);
+    const int stored = eng::Engine::get().settings().getInt(GameConstants::kKeySavedLevel,
+                                                            GameConstants::kDefaultSavedLevel);
+    // A value outside the table (a hand-edited or damaged file) would lock every level or
+    // overflow the level arithmetic; it is read as the nearest real progress, and left stored.
+    const int levelCount = static_cast<int>(levelTable().size());
+    const int saved = std::clamp(stored, 0, levelCount);
+    if (saved != stored && stored != reportedSavedLevel) {
+        eng::log("Saved level %d is outside 0 to %d; read as %d", stored, levelCount, saved);
+        reportedSavedLevel = stored;
+    }
+    return saved;
 }
 
 void LevelManager::setSavedLevel(int level) {

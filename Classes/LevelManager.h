@@ -10,7 +10,8 @@
 class LevelManager {
 public:
     static LevelManager* getInstance();
-    // Builds the table of records from the compiled-in level table.
+    // Builds the table of records from the compiled-in level table, and has the saved level
+    // submitted once signed in if the leaderboard holds less.
     void initManager();
 
     // Appends one level: its kind (LevelData::LEVELTYPE), then its tile codes as ints, ended by 0.
@@ -27,7 +28,7 @@ public:
     void setCurLevel(int level) { curLevel = level; }
     int getCurLevel() { return curLevel; }
 
-    // The highest level cleared so far (0 when none).
+    // The highest level cleared so far (0 when none), always within 0 to the table's size.
     int getSavedLevel();
     // Raises the saved level and submits it to the leaderboard; a lower or equal level does nothing.
     void setSavedLevel(int level);
@@ -45,4 +46,6 @@ private:
 
     int curLevel = 0;
     std::vector<eng::Handle<LevelData>> levels;
+    // The last out-of-range stored value that was logged, so each is logged once.
+    int reportedSavedLevel = 0;
 };

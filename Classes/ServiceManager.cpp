@@ -11,7 +11,7 @@ ServiceManager::ServiceManager() : listener_(std::make_unique<PlayListener>()) {
 ServiceManager::~ServiceManager() = default;
 
 ServiceManager* ServiceManager::getInstance() {
-    // Never destroyed: the services' worker may still call the listener while the process ends.
+    // Never destroyed: the services may answer through the listener until the process ends.
     static ServiceManager* instance = new ServiceManager();
     return instance;
 }
@@ -35,6 +35,10 @@ void ServiceManager::submitScore(const std::string& name, int score) {
     eng::GameServices& services = eng::Engine::get().services();
     if (!services.isSignedIn()) return;
     services.submitScore(name, score);
+}
+
+void ServiceManager::submitScoreOnSignIn(const std::string& name, int score) {
+    eng::Engine::get().services().submitScoreOnSignIn(name, score);
 }
 
 void ServiceManager::openContact() {

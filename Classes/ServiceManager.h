@@ -17,6 +17,8 @@ public:
     void connectGame();
     // Submits `score` to the named leaderboard while signed in; does nothing when signed out.
     void submitScore(const std::string& name, int score);
+    // Submits `score` as soon as the player is signed in, when the leaderboard holds less.
+    void submitScoreOnSignIn(const std::string& name, int score);
     void openContact();
     void openStore();
     void moreApps();

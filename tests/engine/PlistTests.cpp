@@ -1,7 +1,11 @@
-// The property-list reader on valid, malformed and missing files.
+// The property-list reader on valid, malformed and missing files, and on names that are no file.
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 
 #include "eng/Log.h"
@@ -66,4 +70,25 @@ TEST_F(PlistTest, FaultsAreLoggedAndYieldNothing) {
     EXPECT_NE(std::string::npos, logHistory()[0].find("mismatch")) << logHistory()[0];
     EXPECT_EQ("Could not open property list " + fixture("strings-missing.plist"),
               (clearLog(), readPlistDictionary(fixture("strings-missing.plist")), logHistory()[0]));
+}
+
+// A folder under the table's name once asked the XML reader for an endless file; a pipe would
+// block the start-up.
+TEST_F(PlistTest, AFolderOrAPipeUnderTheTablesNameIsRefusedAsNotAFile) {
+    char pattern[] = "/tmp/isopath-plist-XXXXXX";
+    ASSERT_NE(nullptr, ::mkdtemp(pattern));
+    const std::string folder = pattern;
+    const std::string asFolder = folder + "/kr.xml";
+    const std::string asPipe = folder + "/en.xml";
+    std::filesystem::create_directory(asFolder);
+    ASSERT_EQ(0, ::mkfifo(asPipe.c_str(), 0644));
+    for (const std::string& path : {asFolder, asPipe}) {
+        SCOPED_TRACE(path);
+        clearLog();
+        EXPECT_FALSE(readPlistDictionary(path));
+        ASSERT_EQ(1u, logHistory().size());
+        EXPECT_TRUE(logHistory()[0].starts_with("Could not open property list " + path + " (it is "))
+            << logHistory()[0];
+    }
+    std::filesystem::remove_all(folder);
 }

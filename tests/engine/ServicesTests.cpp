@@ -1,16 +1,18 @@
-// The game-services stand-in: sign-in on a worker thread, scores kept only while signed in, the
+// The game-services stand-in: answers on a later frame, scores kept only while signed in, the
 // best score per board in a local file that survives a restart and is never overwritten when it
-// cannot be read.
+// cannot be read, and a score that waits for the sign-in.
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
-#include <mutex>
+#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "PlatformTestSupport.h"
+#include "eng/Engine.h"
 #include "eng/GameServices.h"
 #include "eng/Log.h"
 
@@ -24,19 +26,15 @@ using Scores = std::vector<std::pair<std::string, int32_t>>;
 class RecordingListener : public GameServicesListener {
 public:
     void onConnectionStatusChanged(int status) override {
-        std::lock_guard<std::mutex> lock(mutex);
         statuses.push_back(status);
-        threads.push_back(std::this_thread::get_id());
+        if (onStatus) onStatus();
     }
     void onScoreSubmitted(const std::string& board, long score, bool, bool, bool) override {
-        std::lock_guard<std::mutex> lock(mutex);
         submitted.emplace_back(board, static_cast<int32_t>(score));
-        threads.push_back(std::this_thread::get_id());
     }
-    std::mutex mutex;
     std::vector<int> statuses;
     Scores submitted;
-    std::vector<std::thread::id> threads;
+    std::function<void()> onStatus;
 };
 
 class ServicesTest : public ::testing::Test {
@@ -96,12 +94,121 @@ TEST_F(ServicesTest, TheBestScorePerBoardIsKeptAcrossARestart) {
     EXPECT_FALSE(restarted.isSignedIn()) << "a new run signs in again";
 }
 
-TEST_F(ServicesTest, TheListenerIsCalledFromAnotherThread) {
-    signIn();
-    services.submitScore("leaderboard.basic", 1);
+// As with a real plug-in, an answer never comes inside the request: it comes with the next
+// frame, and a request made while answers are delivered is answered a frame later still.
+TEST_F(ServicesTest, AnswersComeOnALaterFrame) {
+    listener.onStatus = [this] { services.submitScore("leaderboard.basic", 6); };
+    services.signIn();
+    EXPECT_TRUE(listener.statuses.empty());
+    EXPECT_FALSE(services.isSignedIn());
+
+    services.deliverAnswers();
+    EXPECT_EQ(listener.statuses, std::vector<int>{1000});
+    EXPECT_TRUE(services.isSignedIn());
+    EXPECT_EQ(services.storedScores(), (Scores{{"leaderboard.basic", 6}})) << "stored at once";
+    EXPECT_TRUE(listener.submitted.empty()) << "answered on the next frame";
+    services.deliverAnswers();
+    EXPECT_EQ(listener.submitted, (Scores{{"leaderboard.basic", 6}}));
+}
+
+TEST(Services, TheEnginesFrameDeliversTheAnswers) {
+    Engine& engine = Engine::createForTests();
+    RecordingListener listener;
+    engine.services().setListener(&listener);
+    engine.services().signIn();
+    EXPECT_TRUE(listener.statuses.empty());
+    engine.advance(1.0f / 60.0f);
+    EXPECT_EQ(listener.statuses, std::vector<int>{1000});
+    Engine::destroy();
+}
+
+// A score held back until the sign-in (the saved progress at start) is sent only when the board
+// holds less; a lower or equal board is left alone.
+TEST(Services, AScoreWaitingForTheSignInIsSentOnlyWhenTheBoardHoldsLess) {
+    struct Case {
+        const char* stored;  // the file's content, or null for no file
+        Scores after;
+        size_t answers;
+    };
+    const Case cases[] = {
+        {nullptr, {{"leaderboard.basic", 7}}, 1},
+        {R"({"scores": {"leaderboard.basic": 5}})", {{"leaderboard.basic", 7}}, 1},
+        {R"({"scores": {"leaderboard.basic": 7}})", {{"leaderboard.basic", 7}}, 0},
+        {R"({"scores": {"leaderboard.basic": 9}})", {{"leaderboard.basic", 9}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "no file");
+        TempFolder dir;
+        if (c.stored) writeText(dir / "leaderboard.json", c.stored);
+        GameServices services;
+        RecordingListener listener;
+        services.initialize(dir.path());
+        services.setListener(&listener);
+        services.submitScoreOnSignIn("leaderboard.basic", 6);
+        services.submitScoreOnSignIn("leaderboard.basic", 7);  // the higher of the two waits
+        services.flush();
+        EXPECT_TRUE(listener.submitted.empty()) << "nothing is sent before the sign-in";
+
+        services.signIn();
+        services.flush();
+        EXPECT_EQ(services.storedScores(), c.after);
+        EXPECT_EQ(listener.submitted.size(), c.answers);
+    }
+    // A failed sign-in sends nothing.
+    TempFolder dir;
+    GameServices services;
+    services.initialize(dir.path());
+    services.setSignInDisabled(true);
+    services.submitScoreOnSignIn("leaderboard.basic", 7);
+    services.signIn();
     services.flush();
-    ASSERT_EQ(listener.threads.size(), 2u);
-    for (std::thread::id t : listener.threads) EXPECT_NE(t, std::this_thread::get_id());
+    EXPECT_TRUE(services.storedScores().empty());
+}
+
+// Something under the file's name that cannot be opened is not a damaged board: no score is
+// stored over it, and it is not moved.
+TEST(Services, ALeaderboardThatCannotBeOpenedIsNeverWrittenOver) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+    };
+    const Case cases[] = {
+        {"a loop of links", [](const std::string& p) { std::filesystem::create_symlink(p, p); }},
+        {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); }},
+        {"no permission",
+         [](const std::string& p) {
+             writeText(p, R"({"scores": {"leaderboard.basic": 40}})");
+             std::filesystem::permissions(p, std::filesystem::perms::none);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) == "no permission" && ::geteuid() == 0) continue;  // root reads it anyway
+        TempFolder dir;
+        const std::string file = dir / "leaderboard.json";
+        c.make(file);
+        const auto before = std::filesystem::symlink_status(file).type();
+        clearLog();
+        setLogToStderr(false);
+        GameServices services;
+        RecordingListener listener;
+        services.initialize(dir.path());
+        services.setListener(&listener);
+        services.signIn();
+        services.flush();
+        services.submitScore("leaderboard.basic", 5);
+        services.flush();
+        setLogToStderr(true);
+
+        EXPECT_EQ(std::filesystem::symlink_status(file).type(), before) << "left as it was";
+        EXPECT_TRUE(listener.submitted.empty());
+        size_t entries = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
+        EXPECT_EQ(entries, 1u) << "no copy, no temporary file";
+        bool said = false;
+        for (const std::string& line : logHistory()) said = said || line.find("could not be opened") != std::string::npos;
+        EXPECT_TRUE(said);
+    }
 }
 
 TEST(Services, AnUnreadableLeaderboardIsMovedAsideNotOverwritten) {

@@ -6,10 +6,13 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <random>
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -196,4 +199,149 @@ TEST_F(SettingsTest, KilledWriterLeavesTheOldOrTheNewValue) {
         lastSeen = counter;
     }
     EXPECT_GT(lastSeen, 0) << "the writer never got a value out";
+}
+
+// A file cut short or damaged in one place keeps everything that is still whole: the file is
+// moved aside as it was, and the entries that parse on their own are saved again at once.
+TEST_F(SettingsTest, ADamagedFileKeepsEveryEntryThatStillParses) {
+    const std::string whole =
+        "<?xml version=\"1.0\"?>\n<settings>\n"
+        "  <entry key=\"ENABLE_BGM\" type=\"bool\">false</entry>\n"
+        "  <entry key=\"NAME\" type=\"string\">a &amp; b</entry>\n"
+        "  <entry key=\"VOLUME_MUSIC\" type=\"int\">57</entry>\n";
+    struct Case {
+        const char* what;
+        std::string content;
+        std::map<std::string, Settings::Value> kept;
+    };
+    const Case cases[] = {
+        {"no closing settings tag", whole,
+         {{"ENABLE_BGM", false}, {"NAME", std::string("a & b")}, {"VOLUME_MUSIC", 57}}},
+        {"cut inside the last entry", whole.substr(0, whole.size() - 9),
+         {{"ENABLE_BGM", false}, {"NAME", std::string("a & b")}}},
+        {"garbage in the middle",
+         "<settings><entry key=\"A\" type=\"int\">1</entry><entry key=\"B\" type=\"in\x01\xff"
+         "<entry key=\"C\" type=\"int\">3</entry></settings>",
+         {{"A", 1}, {"C", 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const fs::path& p : corruptCopies()) fs::remove(p);
+        fs::remove(file());
+        clearLog();
+        writeFile(file(), c.content);
+
+        {
+            Settings s;
+            ASSERT_TRUE(s.open(folder));
+            EXPECT_EQ(c.kept, s.all());
+        }
+        std::vector<fs::path> moved = corruptCopies();
+        ASSERT_EQ(1u, moved.size());
+        EXPECT_EQ(c.content, readFile(moved[0].string())) << "the damaged file is kept as it was";
+        ASSERT_EQ(1u, logHistory().size());
+        EXPECT_NE(std::string::npos, logHistory()[0].find(std::to_string(c.kept.size()) + " entries recovered"))
+            << logHistory()[0];
+
+        Settings next;  // the next start finds what was recovered
+        ASSERT_TRUE(next.open(folder));
+        EXPECT_EQ(c.kept, next.all());
+    }
+}
+
+// A value stored as another type than the one read: clean conversions are silent; anything else
+// reads as the default, is logged once, and a copy of the file is kept before it is overwritten.
+TEST_F(SettingsTest, AValueOfAnotherTypeIsConvertedOnlyWhenItConvertsCleanly) {
+    struct Case {
+        const char* type;
+        const char* text;
+        int read;  // getInt("VOLUME_MUSIC", -1)
+        bool odd;
+    };
+    const Case cases[] = {
+        {"int", "12", 12, false},
+        {"string", "12", 12, false},
+        {"string", "-3", -3, false},
+        {"float", "12", 12, false},
+        {"float", "1e9", 1000000000, false},
+        {"float", "12.5", -1, true},
+        {"float", "1e10", -1, true},
+        {"string", "twelve", -1, true},
+        {"string", "12 levels", -1, true},
+        {"bool", "true", -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.text);
+        for (const fs::path& p : corruptCopies()) fs::remove(p);
+        const std::string content = std::string("<settings><entry key=\"VOLUME_MUSIC\" type=\"") + c.type +
+                                    "\">" + c.text + "</entry></settings>";
+        writeFile(file(), content);
+        clearLog();
+
+        Settings s;
+        ASSERT_TRUE(s.open(folder));
+        EXPECT_EQ(c.read, s.getInt("VOLUME_MUSIC", -1));
+        EXPECT_EQ(c.read, s.getInt("VOLUME_MUSIC", -1));
+        ASSERT_EQ(c.odd ? 1u : 0u, logHistory().size()) << "an odd value is logged, once";
+        if (c.odd) {
+            EXPECT_NE(std::string::npos, logHistory()[0].find("\"VOLUME_MUSIC\"")) << logHistory()[0];
+        }
+        EXPECT_TRUE(corruptCopies().empty()) << "nothing is copied while the value is only read";
+
+        s.setInt("VOLUME_MUSIC", 13);
+        std::vector<fs::path> copies = corruptCopies();
+        ASSERT_EQ(c.odd ? 1u : 0u, copies.size()) << "the odd value is kept before it is overwritten";
+        if (c.odd) EXPECT_EQ(content, readFile(copies[0].string()));
+        Settings again;
+        ASSERT_TRUE(again.open(folder));
+        EXPECT_EQ(13, again.getInt("VOLUME_MUSIC", -1));
+    }
+    // Text of the other types is read too.
+    writeFile(file(), "<settings><entry key=\"B\" type=\"string\">false</entry>"
+                      "<entry key=\"F\" type=\"string\">0.25</entry></settings>");
+    Settings s;
+    ASSERT_TRUE(s.open(folder));
+    EXPECT_FALSE(s.getBool("B", true));
+    EXPECT_EQ(0.25f, s.getFloat("F", 1.0f));
+}
+
+// Something that exists but cannot be opened is not a damaged file: it stays where it is, named
+// with its real fault, and the run saves nothing over it.
+TEST_F(SettingsTest, AFileThatCannotBeOpenedIsLeftWhereItIsAndNotSavedOver) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::string& p) { fs::create_directory(p); }, "folder"},
+        {"a loop of links", [](const std::string& p) { fs::create_symlink(p, p); },
+         "Too many levels of symbolic links"},
+        {"a pipe", [](const std::string& p) { ASSERT_EQ(0, ::mkfifo(p.c_str(), 0644)); }, "not a regular file"},
+        {"no permission",
+         [](const std::string& p) {
+             std::ofstream(p) << "<settings><entry key=\"VOLUME_MUSIC\" type=\"int\">57</entry></settings>";
+             fs::permissions(p, fs::perms::none);
+         },
+         "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) == "no permission" && ::geteuid() == 0) continue;  // root reads it anyway
+        fs::remove_all(file());
+        c.make(file());
+        const fs::file_status before = fs::symlink_status(file());
+        clearLog();
+
+        Settings s;
+        EXPECT_FALSE(s.open(folder));
+        s.setInt("VOLUME_MUSIC", 1);
+        EXPECT_EQ(1, s.getInt("VOLUME_MUSIC", 0)) << "the run goes on from memory";
+        EXPECT_EQ(before.type(), fs::symlink_status(file()).type()) << "left where it is";
+        EXPECT_TRUE(corruptCopies().empty());
+        EXPECT_FALSE(fs::exists(file() + ".tmp"));
+        ASSERT_EQ(1u, logHistory().size());
+        EXPECT_NE(std::string::npos, logHistory()[0].find("could not be opened")) << logHistory()[0];
+        EXPECT_NE(std::string::npos, logHistory()[0].find(c.fault)) << logHistory()[0];
+    }
 }

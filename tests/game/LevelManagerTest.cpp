@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <filesystem>
+#include <fstream>
+
 #include "AppFrameSupport.h"
 #include "GameConstants.h"
 #include "LevelManager.h"
@@ -201,6 +205,61 @@ TEST_F(LevelManagerTest, ResetWipesProgressAndAnnouncesItOnce) {
     EXPECT_EQ(levels->getCurLevel(), 0);
     EXPECT_TRUE(engine->settings().has(GameConstants::kKeySavedLevel));
     engine->notifications().removeAllObservers(&observer);
+}
+
+// A hand-edited or damaged settings file may hold any integer under the saved level.
+TEST_F(LevelManagerTest, ASavedLevelOutsideTheTableIsReadAsTheNearestAndLoggedOnce) {
+    struct Case {
+        int stored, read;
+    };
+    const Case cases[] = {{-5, 0}, {INT_MIN, 0}, {INT_MAX, 113}, {114, 113}, {0, 0}, {57, 57}, {113, 113}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        engine->settings().setInt(GameConstants::kKeySavedLevel, c.stored);
+        eng::clearLog();
+        EXPECT_EQ(levels->getSavedLevel(), c.read);
+        EXPECT_EQ(levels->getSavedLevel(), c.read);
+        EXPECT_EQ(eng::logHistory().size(), c.stored == c.read ? 0u : 1u);
+        EXPECT_EQ(engine->settings().getInt(GameConstants::kKeySavedLevel, 0), c.stored) << "left stored";
+    }
+    engine->settings().setInt(GameConstants::kKeySavedLevel, -5);
+    levels->setSavedLevel(1);
+    EXPECT_EQ(levels->getSavedLevel(), 1) << "a clear repairs it";
+}
+
+// A run killed between storing a clear and submitting it leaves the leaderboard behind; the
+// next start submits the saved level once signed in, and only when the board holds less.
+TEST(LevelManagerStart, TheSavedLevelIsSubmittedAtStartWhenTheLeaderboardHoldsLess) {
+    struct Case {
+        const char* board;  // leaderboard.json, or null for none
+        int saved;
+        int stored;  // afterwards; 0 for none
+        int answers;
+    };
+    const Case cases[] = {
+        {R"({"scores": {"leaderboard.basic": 5}})", 7, 7, 1},
+        {nullptr, 7, 7, 1},
+        {R"({"scores": {"leaderboard.basic": 7}})", 7, 7, 0},
+        {R"({"scores": {"leaderboard.basic": 9}})", 7, 9, 0},
+        {nullptr, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.board ? c.board : "no board") << ", saved " << c.saved);
+        eng::Engine& engine = appframe::startEngine("empty");
+        const std::string folder = std::filesystem::path(engine.settings().filePath()).parent_path().string();
+        if (c.board) std::ofstream(folder + "/leaderboard.json") << c.board;
+        if (c.saved) engine.settings().setInt(GameConstants::kKeySavedLevel, c.saved);
+        ServiceManager::getInstance()->initManager();
+        LevelManager::getInstance()->initManager();
+        ServiceManager::getInstance()->connectGame();
+        engine.services().flush();
+
+        using Scores = std::vector<std::pair<std::string, int32_t>>;
+        const Scores expected = c.stored ? Scores{{"leaderboard.basic", c.stored}} : Scores{};
+        EXPECT_EQ(engine.services().storedScores(), expected);
+        EXPECT_EQ(countLog("Score(" + std::to_string(c.saved) + ") Submitted to Leaderboard : leaderboard.basic"),
+                  c.answers);
+    }
 }
 
 }  // namespace

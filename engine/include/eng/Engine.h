@@ -68,8 +68,9 @@ public:
     // ---- scene and frames ------------------------------------------------------------------
     void runWithScene(const Handle<Scene>& scene);
     Scene* getRunningScene() const { return scene_.get(); }
-    // One frame: input already delivered; runs the main-thread queue, schedules, actions, draw.
-    // Does nothing while the animation is stopped. Does not present; the loop does that.
+    // One frame: input already delivered; runs the main-thread queue, the game-services answers,
+    // schedules, actions, draw. Does nothing while the animation is stopped. Does not present;
+    // the loop does that.
     void stepFrame(float dt);
     // Update only (no draw), for tests without graphics.
     void advance(float dt);

@@ -1,15 +1,16 @@
 // Stand-in for a game-services plug-in: sign-in and a leaderboard kept in a local file in the
-// player's data folder ("leaderboard.json"). Its listener is called from a worker thread, as a
-// real plug-in would do.
+// player's data folder ("leaderboard.json"). As with a real plug-in, the listener hears the answer
+// to a request later, never inside the call: answers are delivered on the main thread at the
+// start of a later frame (the engine calls deliverAnswers once a frame).
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
-#include <mutex>
+#include <map>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "eng/FileAccess.h"
 
 namespace eng {
 
@@ -24,28 +25,38 @@ public:
 
 class GameServices {
 public:
-    ~GameServices();
-    void initialize(const std::string& dataFolder);
-    void setListener(GameServicesListener* listener);
+    // Opens the leaderboard file in `dataFolder`; with ReadOnly, scores are never stored.
+    void initialize(const std::string& dataFolder, FileAccess access = FileAccess::ReadWrite);
+    void setListener(GameServicesListener* listener) { listener_ = listener; }
     bool isSignedIn() const { return signedIn_; }
     // Starts signing in; the listener hears the outcome. With sign-in disabled it fails (1002).
     void signIn();
+    // Stores the score (while signed in) and answers it.
     void submitScore(const std::string& leaderboard, int32_t score);
+    // Submits `score` as soon as a sign-in succeeds, when the board holds a lower one.
+    void submitScoreOnSignIn(const std::string& leaderboard, int32_t score);
     // Makes every sign-in fail (the --offline flag).
     void setSignInDisabled(bool disabled) { signInDisabled_ = disabled; }
-    // Waits until the worker has delivered everything (tests).
+    // Delivers the answers to the requests made before this call; answers to requests made while
+    // they are delivered wait for the next call.
+    void deliverAnswers();
+    // Delivers every answer, also those to requests that answers make (tests).
     void flush();
     // The local leaderboard's best score per board, as stored.
     std::vector<std::pair<std::string, int32_t>> storedScores() const;
 
 private:
-    void runOnWorker(std::function<void()> job);
+    void answerSignIn(bool succeeded);
+    bool storeScore(const std::string& leaderboard, int32_t score, bool& improved);
+
     std::string file_;
+    // Why scores are not stored in this run; empty while they are.
+    std::string notStoredReason_;
     GameServicesListener* listener_ = nullptr;
-    std::atomic<bool> signedIn_{false};
+    bool signedIn_ = false;
     bool signInDisabled_ = false;
-    mutable std::mutex mutex_;
-    std::vector<std::thread> workers_;
+    std::vector<std::function<void()>> answers_;
+    std::map<std::string, int32_t> onSignIn_;
 };
 
 }  // namespace eng

@@ -273,6 +273,7 @@ void Engine::stepFrame(float dt) {
 void Engine::advance(float dt) {
     if (!(dt >= 0.0f)) dt = 0.0f;  // also catches NaN
     drainMainThreadQueue();
+    services_.deliverAnswers();
     audio_.tick(dt);
     impl_->runSchedules(dt);
     impl_->runActions(dt);

@@ -3,10 +3,9 @@
 #include "eng/Files.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "eng/Log.h"
+#include "platform/AtomicFile.h"
 
 namespace eng {
 namespace {
@@ -59,18 +58,10 @@ std::string Files::fullPathFor(const std::string& name) const {
 std::optional<std::string> Files::readText(const std::string& name) const {
     std::string path = fullPathFor(name);
     if (path.empty()) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        log("Could not read file %s", path.c_str());
-        return std::nullopt;
-    }
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) {
-        log("Could not read file %s", path.c_str());
-        return std::nullopt;
-    }
-    return content.str();
+    std::string error;
+    std::optional<std::string> text = readWholeFile(path, error);
+    if (!text) log("Could not read file %s (%s)", path.c_str(), error.empty() ? "it is gone" : error.c_str());
+    return text;
 }
 
 }  // namespace eng

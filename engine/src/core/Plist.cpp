@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include "eng/Log.h"
+#include "platform/AtomicFile.h"
 
 namespace eng {
 namespace {
@@ -38,12 +39,16 @@ pugi::xml_node rootDictionary(const pugi::xml_document& doc) {
 }  // namespace
 
 std::optional<Dictionary> readPlistDictionary(const std::string& fullPath) {
-    pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_file(fullPath.c_str());
-    if (parsed.status == pugi::status_file_not_found || parsed.status == pugi::status_io_error) {
-        log("Could not open property list %s", fullPath.c_str());
+    // Read as a whole first: a folder or a pipe under the table's name is refused, not parsed.
+    std::string error;
+    std::optional<std::string> text = readWholeFile(fullPath, error);
+    if (!text) {
+        if (error.empty()) log("Could not open property list %s", fullPath.c_str());
+        else log("Could not open property list %s (%s)", fullPath.c_str(), error.c_str());
         return std::nullopt;
     }
+    pugi::xml_document doc;
+    pugi::xml_parse_result parsed = doc.load_buffer(text->data(), text->size());
     if (!parsed) {
         log("Could not read property list %s: %s", fullPath.c_str(), parsed.description());
         return std::nullopt;

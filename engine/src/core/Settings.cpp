@@ -1,29 +1,28 @@
-// The settings store. The file is small and written whole on every change, through a temporary
-// file that is synced and renamed over the old one, so a crash leaves the old or the new file.
+// The settings store. The file is small and written whole on every change, through the data
+// folder's one crash-safe writer.
 
 #include "eng/Settings.h"
 
 #include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <cstdint>
-#include <ctime>
-#include <fcntl.h>
-#include <filesystem>
 #include <optional>
 #include <pugixml.hpp>
 #include <sstream>
-#include <unistd.h>
 
 #include "eng/Log.h"
+#include "platform/AtomicFile.h"
 
 namespace eng {
 namespace {
 
 constexpr const char* kFileName = "settings.xml";
-constexpr const char* kTempSuffix = ".tmp";
-constexpr const char* kCorruptSuffix = ".corrupt-";
+constexpr const char* kRootName = "settings";
+constexpr const char* kEntryName = "entry";
+// Keeps a string value made only of spaces.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
 
 // ---- value text ----------------------------------------------------------------------------
 
@@ -47,195 +46,271 @@ std::string valueText(const Settings::Value& v) {
     return std::get<std::string>(v);
 }
 
-std::optional<Settings::Value> parseValue(const std::string& type, const std::string& text) {
-    if (type == "bool") {
-        if (text == "true") return Settings::Value(true);
-        if (text == "false") return Settings::Value(false);
+std::optional<int> parseInt(const std::string& text) {
+    errno = 0;
+    char* end = nullptr;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) {
         return std::nullopt;
     }
-    if (type == "int") {
-        errno = 0;
-        char* end = nullptr;
-        long v = std::strtol(text.c_str(), &end, 10);
-        if (text.empty() || *end != '\0' || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) {
-            return std::nullopt;
-        }
-        return Settings::Value(static_cast<int>(v));
-    }
-    if (type == "float") {
-        char* end = nullptr;
-        float v = std::strtof(text.c_str(), &end);
-        if (text.empty() || *end != '\0') return std::nullopt;
-        return Settings::Value(v);
-    }
-    if (type == "string") return Settings::Value(text);
+    return static_cast<int>(v);
+}
+
+std::optional<float> parseFloat(const std::string& text) {
+    char* end = nullptr;
+    float v = std::strtof(text.c_str(), &end);
+    if (text.empty() || *end != '\0') return std::nullopt;
+    return v;
+}
+
+std::optional<bool> parseBool(const std::string& text) {
+    if (text == "true") return true;
+    if (text == "false") return false;
     return std::nullopt;
 }
 
-// ---- files ---------------------------------------------------------------------------------
-
-bool writeAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
+std::optional<Settings::Value> parseValue(const std::string& type, const std::string& text) {
+    if (type == "bool") {
+        if (auto b = parseBool(text)) return Settings::Value(*b);
+    } else if (type == "int") {
+        if (auto i = parseInt(text)) return Settings::Value(*i);
+    } else if (type == "float") {
+        if (auto f = parseFloat(text)) return Settings::Value(*f);
+    } else if (type == "string") {
+        return Settings::Value(text);
     }
-    return true;
+    return std::nullopt;
 }
 
-bool syncFolder(const std::string& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return false;
-    bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
+// ---- reading a value as another type -------------------------------------------------------
+// A value written by hand often comes as text ("12"), and a level as a float (12.0): those are
+// read when they convert without loss. 12.5, "twelve" or a flag read as a number are not.
+
+std::optional<int> asInt(const Settings::Value& v) {
+    if (auto i = std::get_if<int>(&v)) return *i;
+    if (auto f = std::get_if<float>(&v)) {
+        double d = *f;
+        if (std::isfinite(d) && d == std::trunc(d) && d >= INT32_MIN && d <= INT32_MAX) {
+            return static_cast<int>(d);
+        }
+    }
+    if (auto s = std::get_if<std::string>(&v)) return parseInt(*s);
+    return std::nullopt;
 }
 
-// Writes `data` to `path` so that a crash at any moment leaves either the old or the new file.
-bool replaceFileDurably(const std::string& path, const std::string& data, std::string& error) {
-    std::string temp = path + kTempSuffix;
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = std::string("cannot create ") + temp + ": " + std::strerror(errno);
-        return false;
-    }
-    bool written = writeAll(fd, data) && ::fsync(fd) == 0;
-    int savedErrno = errno;
-    ::close(fd);
-    if (!written) {
-        error = std::string("cannot write ") + temp + ": " + std::strerror(savedErrno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        error = std::string("cannot rename ") + temp + ": " + std::strerror(errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    std::string folder = std::filesystem::path(path).parent_path().string();
-    if (!syncFolder(folder.empty() ? "." : folder)) {
-        error = std::string("cannot sync folder ") + folder + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
+std::optional<bool> asBool(const Settings::Value& v) {
+    if (auto b = std::get_if<bool>(&v)) return *b;
+    if (auto s = std::get_if<std::string>(&v)) return parseBool(*s);
+    return std::nullopt;
 }
 
-// Keeps an unreadable file under a new name that no earlier file has; never overwrites.
-// Returns the new name, or an empty string when the file could not be kept.
-std::string keepAside(const std::string& path, bool move) {
-    std::string base = path + kCorruptSuffix + std::to_string(static_cast<long long>(std::time(nullptr)));
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        std::string target = attempt == 0 ? base : base + "-" + std::to_string(attempt);
-        // link() fails rather than replace an existing name.
-        if (::link(path.c_str(), target.c_str()) == 0) {
-            if (move) ::unlink(path.c_str());
-            return target;
-        }
-        if (errno == EEXIST) continue;
-        // File systems without hard links: check, then copy or rename.
-        std::error_code ec;
-        if (std::filesystem::exists(target, ec)) continue;
-        if (move) {
-            if (::rename(path.c_str(), target.c_str()) == 0) return target;
-        } else if (std::filesystem::copy_file(path, target, ec)) {
-            return target;
-        }
-        return {};
+std::optional<float> asFloat(const Settings::Value& v) {
+    if (auto f = std::get_if<float>(&v)) return *f;
+    if (auto s = std::get_if<std::string>(&v)) return parseFloat(*s);
+    return std::nullopt;
+}
+
+// ---- entries -------------------------------------------------------------------------------
+
+struct Entries {
+    std::map<std::string, Settings::Value> values;
+    std::string badKeys;  // quoted, comma-separated
+};
+
+void readEntry(const pugi::xml_node& entry, Entries& into) {
+    std::string key = entry.attribute("key").value();
+    std::optional<Settings::Value> v = parseValue(entry.attribute("type").value(), entry.child_value());
+    if (key.empty() || !v) {
+        into.badKeys += (into.badKeys.empty() ? "\"" : ", \"") + key + "\"";
+        return;
     }
-    return {};
+    into.values[key] = *v;
+}
+
+Entries readEntries(const pugi::xml_node& root) {
+    Entries entries;
+    for (pugi::xml_node e = root.child(kEntryName); e; e = e.next_sibling(kEntryName)) readEntry(e, entries);
+    return entries;
+}
+
+// The entries of a damaged file that still parse on their own, each a whole element from its
+// start tag to its end tag. Values hold no '<' (it is written escaped), so the first end tag
+// after a start tag closes that entry; an entry cut off before its end tag is left out.
+Entries salvageEntries(const std::string& text) {
+    static const std::string kStart = std::string("<") + kEntryName;
+    static const std::string kEnd = std::string("</") + kEntryName + ">";
+    Entries entries;
+    size_t at = text.find(kStart);
+    while (at != std::string::npos) {
+        size_t end = text.find(kEnd, at);
+        if (end == std::string::npos) break;
+        size_t next = text.find(kStart, at + 1);
+        if (next != std::string::npos && next < end) {
+            at = next;
+            continue;
+        }
+        end += kEnd.size();
+        pugi::xml_document piece;
+        if (piece.load_buffer(text.data() + at, end - at, kParseOptions)) {
+            pugi::xml_node entry = piece.child(kEntryName);
+            if (entry && !entry.next_sibling()) readEntry(entry, entries);
+        }
+        at = text.find(kStart, end);
+    }
+    return entries;
+}
+
+std::string keyList(const std::map<std::string, Settings::Value>& values) {
+    std::string list;
+    for (const auto& [key, value] : values) list += (list.empty() ? "\"" : ", \"") + key + "\"";
+    return list;
 }
 
 }  // namespace
 
-// ---- the store -----------------------------------------------------------------------------
+// ---- opening -------------------------------------------------------------------------------
 
-bool Settings::open(const std::string& folder) {
+bool Settings::open(const std::string& folder, FileAccess access) {
     values_.clear();
+    oddKeys_.clear();
     path_.clear();
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec || !std::filesystem::is_directory(folder, ec)) {
-        log("Settings folder %s could not be created (%s); settings are kept for this run only",
-            folder.c_str(), ec ? ec.message().c_str() : "not a folder");
+    saving_ = false;
+    copyKept_ = false;
+    std::string error;
+    if (folder.empty()) {
+        log("Settings: no folder given; settings are kept for this run only");
         return false;
     }
-    std::string path = (std::filesystem::path(folder) / kFileName).string();
-    if (!std::filesystem::exists(path, ec)) {
-        path_ = path;
-        return true;
+    if (access == FileAccess::ReadWrite && !makeFolders(folder, error)) {
+        log("Settings folder %s could not be created (%s); settings are kept for this run only",
+            folder.c_str(), error.c_str());
+        return false;
+    }
+    path_ = folder.back() == '/' ? folder + kFileName : folder + "/" + kFileName;
+    saving_ = access == FileAccess::ReadWrite;
+    if (saving_ && removeStaleTemporaryFile(path_)) {
+        log("Settings: removed the temporary file of a write to %s that was cut short", path_.c_str());
     }
 
+    std::optional<std::string> text = readWholeFile(path_, error);
+    if (!text && !error.empty()) {
+        // Not a damaged file: moving it aside or saving over it could lose the player's data.
+        log("Settings file %s could not be opened (%s); it is left as it is and settings are not "
+            "saved in this run", path_.c_str(), error.c_str());
+        saving_ = false;
+    } else if (text) {
+        load(*text, access);
+    }
+    return saving_;
+}
+
+void Settings::load(const std::string& text, FileAccess access) {
     pugi::xml_document doc;
-    // Keeps a string value made only of spaces.
-    pugi::xml_parse_result parsed =
-        doc.load_file(path.c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single);
-    pugi::xml_node root = doc.child("settings");
+    pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(), kParseOptions);
+    pugi::xml_node root = doc.child(kRootName);
     if (!parsed || !root) {
-        std::string reason = !parsed ? parsed.description() : "no settings element";
-        std::string moved = keepAside(path, true);
-        if (moved.empty()) {
-            log("Settings file %s could not be read (%s) nor moved aside; settings are kept for "
-                "this run only", path.c_str(), reason.c_str());
-            return false;
-        }
-        log("Settings file %s could not be read (%s); moved to %s, starting from defaults",
-            path.c_str(), reason.c_str(), moved.c_str());
-        path_ = path;
-        return true;
+        recoverDamagedFile(text, !parsed ? parsed.description() : "no settings element", access);
+        return;
     }
+    Entries entries = readEntries(root);
+    values_ = std::move(entries.values);
+    if (!entries.badKeys.empty()) reportBadEntries(entries.badKeys, access);
+}
 
-    std::string badKeys;
-    for (pugi::xml_node entry = root.child("entry"); entry; entry = entry.next_sibling("entry")) {
-        std::string key = entry.attribute("key").value();
-        std::optional<Value> v = parseValue(entry.attribute("type").value(), entry.child_value());
-        if (key.empty() || !v) {
-            badKeys += (badKeys.empty() ? "\"" : ", \"") + key + "\"";
-            continue;
-        }
-        values_[key] = *v;
+void Settings::reportBadEntries(const std::string& badKeys, FileAccess access) {
+    if (access == FileAccess::ReadOnly) {
+        log("Settings file %s has entries that could not be read (%s)", path_.c_str(), badKeys.c_str());
+        return;
     }
-    if (!badKeys.empty()) {
-        // The next save would drop the unreadable entries, so the file is kept as it was.
-        std::string copy = keepAside(path, false);
+    // The next save would drop the unreadable entries, so the file is kept as it was.
+    std::string kept, error;
+    if (keepCopy(kept, error)) {
         log("Settings file %s has entries that could not be read (%s); a copy is kept at %s",
-            path.c_str(), badKeys.c_str(), copy.empty() ? "(copy failed)" : copy.c_str());
-        if (copy.empty()) return false;  // nothing is saved over a file we could not keep
+            path_.c_str(), badKeys.c_str(), kept.c_str());
+        return;
     }
-    path_ = path;
+    log("Settings file %s has entries that could not be read (%s) and could not be copied (%s); "
+        "settings are not saved in this run", path_.c_str(), badKeys.c_str(), error.c_str());
+    saving_ = false;  // nothing is saved over a file we could not keep
+}
+
+void Settings::recoverDamagedFile(const std::string& text, const std::string& reason, FileAccess access) {
+    Entries recovered = salvageEntries(text);
+    values_ = std::move(recovered.values);
+    const std::string keys = keyList(values_);
+    if (access == FileAccess::ReadOnly) {
+        log("Settings file %s could not be read (%s); %zu entries recovered (%s), the file is left "
+            "as it is", path_.c_str(), reason.c_str(), values_.size(), keys.c_str());
+        return;
+    }
+    std::string error;
+    std::string moved = keepFileAside(path_, KeepAside::Move, error);
+    if (moved.empty()) {
+        log("Settings file %s could not be read (%s) nor moved aside (%s); settings are kept for "
+            "this run only", path_.c_str(), reason.c_str(), error.c_str());
+        saving_ = false;
+        return;
+    }
+    copyKept_ = true;
+    if (values_.empty()) {
+        log("Settings file %s could not be read (%s); moved to %s, starting from defaults", path_.c_str(),
+            reason.c_str(), moved.c_str());
+        return;
+    }
+    log("Settings file %s could not be read (%s); moved to %s, %zu entries recovered from it (%s)",
+        path_.c_str(), reason.c_str(), moved.c_str(), values_.size(), keys.c_str());
+    // Saved at once: the recovered entries would otherwise live only in the moved-aside copy.
+    save();
+}
+
+bool Settings::keepCopy(std::string& kept, std::string& error) {
+    kept = keepFileAside(path_, KeepAside::Copy, error);
+    if (kept.empty()) return false;
+    copyKept_ = true;
     return true;
+}
+
+// ---- reading -------------------------------------------------------------------------------
+
+void Settings::reportOddValue(const std::string& key, const Value& value, const char* wanted) const {
+    if (!oddKeys_.insert(key).second) return;
+    log("Settings: \"%s\" holds the %s \"%s\", which does not read as %s; the default is used",
+        key.c_str(), typeName(value), valueText(value).c_str(), wanted);
 }
 
 bool Settings::getBool(const std::string& key, bool def) const {
     auto it = values_.find(key);
     if (it == values_.end()) return def;
-    auto v = std::get_if<bool>(&it->second);
-    return v ? *v : def;
+    if (auto v = asBool(it->second)) return *v;
+    reportOddValue(key, it->second, "a bool");
+    return def;
 }
 
 int Settings::getInt(const std::string& key, int def) const {
     auto it = values_.find(key);
     if (it == values_.end()) return def;
-    auto v = std::get_if<int>(&it->second);
-    return v ? *v : def;
+    if (auto v = asInt(it->second)) return *v;
+    reportOddValue(key, it->second, "an int");
+    return def;
 }
 
 float Settings::getFloat(const std::string& key, float def) const {
     auto it = values_.find(key);
     if (it == values_.end()) return def;
-    auto v = std::get_if<float>(&it->second);
-    return v ? *v : def;
+    if (auto v = asFloat(it->second)) return *v;
+    reportOddValue(key, it->second, "a float");
+    return def;
 }
 
 std::string Settings::getString(const std::string& key, const std::string& def) const {
     auto it = values_.find(key);
     if (it == values_.end()) return def;
-    auto v = std::get_if<std::string>(&it->second);
-    return v ? *v : def;
+    if (auto v = std::get_if<std::string>(&it->second)) return *v;
+    reportOddValue(key, it->second, "a string");
+    return def;
 }
+
+// ---- writing -------------------------------------------------------------------------------
 
 void Settings::setBool(const std::string& key, bool v) { set(key, Value(v)); }
 void Settings::setInt(const std::string& key, int v) { set(key, Value(v)); }
@@ -249,15 +324,27 @@ void Settings::set(const std::string& key, Value v) {
     }
     auto it = values_.find(key);
     if (it != values_.end() && it->second == v) return;
+    if (saving_ && !copyKept_ && oddKeys_.count(key) != 0) {
+        // The value the game could not read is about to go; the file that holds it stays.
+        std::string kept, error;
+        if (keepCopy(kept, error)) {
+            log("Settings file %s: a copy is kept at %s before \"%s\" is overwritten", path_.c_str(),
+                kept.c_str(), key.c_str());
+        } else {
+            log("Settings file %s could not be copied (%s) before \"%s\" is overwritten; settings are "
+                "not saved in this run", path_.c_str(), error.c_str(), key.c_str());
+            saving_ = false;
+        }
+    }
     values_[key] = std::move(v);
-    if (!path_.empty()) save();
+    if (saving_) save();
 }
 
 bool Settings::save() {
     pugi::xml_document doc;
-    pugi::xml_node root = doc.append_child("settings");
+    pugi::xml_node root = doc.append_child(kRootName);
     for (const auto& [key, value] : values_) {
-        pugi::xml_node entry = root.append_child("entry");
+        pugi::xml_node entry = root.append_child(kEntryName);
         entry.append_attribute("key").set_value(key.c_str());
         entry.append_attribute("type").set_value(typeName(value));
         entry.append_child(pugi::node_pcdata).set_value(valueText(value).c_str());
@@ -265,7 +352,7 @@ bool Settings::save() {
     std::ostringstream out;
     doc.save(out, "  ");
     std::string error;
-    if (!replaceFileDurably(path_, out.str(), error)) {
+    if (!writeFileAtomically(path_, out.str(), error)) {
         log("Settings file %s could not be saved (%s)", path_.c_str(), error.c_str());
         return false;
     }

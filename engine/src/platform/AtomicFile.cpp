@@ -7,18 +7,28 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace eng {
 
 namespace {
 
+constexpr const char* kTemporarySuffix = ".tmp";
+constexpr const char* kAsideSuffix = ".corrupt-";
+// Names tried before giving up on keeping a file aside within one second.
+constexpr int kAsideAttempts = 1000;
+constexpr mode_t kFileMode = 0644;
+constexpr mode_t kFolderMode = 0755;
+
+std::string lastError() { return std::strerror(errno); }
+
 std::string folderOf(const std::string& path) {
-    std::string folder = std::filesystem::path(path).parent_path().string();
-    return folder.empty() ? "." : folder;
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
 }
+
+std::string temporaryPathOf(const std::string& path) { return path + kTemporarySuffix; }
 
 bool writeAll(int fd, const std::string& text) {
     const char* p = text.data();
@@ -35,73 +45,182 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
-bool pathExists(const std::string& path) {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
+bool readAll(int fd, std::string& text) {
+    char buffer[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) return true;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        text.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+// A rename or a new name is durable only once its folder is synced.
+bool syncFolder(const std::string& folder, std::string& error) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot open folder " + folder + ": " + lastError();
+        return false;
+    }
+    bool ok = ::fsync(fd) == 0;
+    if (!ok) error = "cannot sync folder " + folder + ": " + lastError();
+    ::close(fd);
+    return ok;
+}
+
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "it is a folder, not a file";
+    return "it is not a regular file";
+}
+
+// Writes `text` to a new file at `target`; fails with EEXIST rather than replace one.
+bool writeNewFile(const std::string& target, const std::string& text, std::string& error) {
+    int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode);
+    if (fd < 0) {
+        error = lastError();
+        return false;
+    }
+    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+    if (!ok) error = lastError();
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = lastError();
+    }
+    if (!ok) ::unlink(target.c_str());
+    return ok;
+}
+
+// Puts `path` under the new name `target`: a hard link, or a copy where the file system has none.
+// Sets errno to EEXIST when the name is taken.
+bool linkOrCopy(const std::string& path, const std::string& target, std::string& error) {
+    if (::link(path.c_str(), target.c_str()) == 0) return true;
+    int linkErrno = errno;
+    if (linkErrno != EPERM && linkErrno != EOPNOTSUPP && linkErrno != EMLINK && linkErrno != ENOSYS) {
+        error = std::strerror(linkErrno);
+        errno = linkErrno;
+        return false;
+    }
+    std::optional<std::string> text = readWholeFile(path, error);
+    if (!text) {
+        if (error.empty()) error = "the file is gone";
+        errno = ENOENT;
+        return false;
+    }
+    return writeNewFile(target, *text, error);
 }
 
 }  // namespace
 
-bool writeFileAtomically(const std::string& path, const std::string& text, std::string& error) {
-    std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+std::optional<std::string> readWholeFile(const std::string& path, std::string& error) {
+    error.clear();
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno != ENOENT) error = lastError();
+        return std::nullopt;
+    }
+    // Checked before opening: a folder would read as an endless file, a pipe would block.
+    if (!S_ISREG(st.st_mode)) {
+        error = kindOf(st.st_mode);
+        return std::nullopt;
+    }
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        error = std::strerror(errno);
+        if (errno != ENOENT) error = lastError();
+        return std::nullopt;
+    }
+    std::string text;
+    if (::fstat(fd, &st) != 0) {
+        error = lastError();
+    } else if (!S_ISREG(st.st_mode)) {
+        error = kindOf(st.st_mode);
+    } else {
+        text.reserve(static_cast<size_t>(st.st_size));
+        if (!readAll(fd, text)) error = lastError();
+    }
+    ::close(fd);
+    if (!error.empty()) return std::nullopt;
+    return text;
+}
+
+bool writeFileAtomically(const std::string& path, const std::string& text, std::string& error) {
+    std::string temp = temporaryPathOf(path);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kFileMode);
+    if (fd < 0) {
+        error = "cannot create " + temp + ": " + lastError();
         return false;
     }
     bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-    if (!ok) error = std::strerror(errno);
+    if (!ok) error = "cannot write " + temp + ": " + lastError();
     if (::close(fd) != 0 && ok) {
         ok = false;
-        error = std::strerror(errno);
+        error = "cannot write " + temp + ": " + lastError();
     }
     if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
         ok = false;
-        error = std::strerror(errno);
+        error = "cannot rename " + temp + ": " + lastError();
     }
     if (!ok) {
         ::unlink(temp.c_str());
         return false;
     }
-    // The rename itself is durable only once the folder is synced.
-    int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    return syncFolder(folderOf(path), error);
 }
 
-std::optional<std::string> readWholeFile(const std::string& path, std::string& error) {
-    error.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (pathExists(path)) error = std::strerror(errno);
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = "read error";
-        return std::nullopt;
-    }
-    return text.str();
+bool removeStaleTemporaryFile(const std::string& path) {
+    std::string temp = temporaryPathOf(path);
+    struct stat st;
+    // Only a file of ours: a folder or a link under that name is not something we wrote.
+    if (::lstat(temp.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    return ::unlink(temp.c_str()) == 0;
 }
 
-std::string moveFileAside(const std::string& path) {
-    std::string base = path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
-    std::string target = base;
-    for (int n = 1; pathExists(target); ++n) target = base + "-" + std::to_string(n);
-    if (::rename(path.c_str(), target.c_str()) != 0) return {};
-    return target;
+std::string keepFileAside(const std::string& path, KeepAside how, std::string& error) {
+    std::string base = path + kAsideSuffix + std::to_string(static_cast<long long>(std::time(nullptr)));
+    for (int attempt = 0; attempt < kAsideAttempts; ++attempt) {
+        std::string target = attempt == 0 ? base : base + "-" + std::to_string(attempt);
+        if (!linkOrCopy(path, target, error)) {
+            if (errno == EEXIST) continue;
+            error = "cannot keep it as " + target + ": " + error;
+            return {};
+        }
+        // The kept name should reach the disk before the original name goes; were the sync to
+        // fail, the link is still there, so the move goes on.
+        std::string syncError;
+        syncFolder(folderOf(path), syncError);
+        if (how == KeepAside::Move) ::unlink(path.c_str());
+        return target;
+    }
+    error = "every name for a kept copy is taken";
+    return {};
 }
 
 bool makeFolders(const std::string& path, std::string& error) {
-    std::error_code ec;
-    std::filesystem::create_directories(path, ec);
-    if (std::filesystem::is_directory(path)) return true;
-    error = ec ? ec.message() : "not a folder";
-    return false;
+    if (path.empty()) {
+        error = "no folder named";
+        return false;
+    }
+    // Each parent in turn, then the folder itself; a name that exists is checked at the end.
+    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        std::string part = path.substr(0, slash);
+        if (::mkdir(part.c_str(), kFolderMode) != 0 && errno != EEXIST) {
+            error = lastError();
+            return false;
+        }
+        if (slash == std::string::npos) break;
+    }
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        error = lastError();
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        error = "not a folder";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace eng

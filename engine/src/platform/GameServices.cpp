@@ -1,15 +1,14 @@
-// The game-services stand-in: sign-in on a worker thread and a leaderboard in a local file.
+// The game-services stand-in: sign-in and a leaderboard in a local file, answered a frame later.
 //
 // The file, "leaderboard.json" in the player's data folder, holds the best score per board:
 //   {"scores": {"leaderboard.basic": 12}}
-// It is rewritten crash-safely on every improvement. A file that cannot be read is moved aside
-// (never overwritten), logged, and the boards start empty.
+// It is rewritten crash-safely on every improvement. A damaged file is moved aside (never
+// overwritten), logged, and the boards start empty; a file that is there but cannot be read is
+// left as it is, and no score is stored over it in that run.
 #include "eng/GameServices.h"
 
-#include <chrono>
 #include <climits>
-#include <map>
-#include <system_error>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "eng/Log.h"
@@ -20,17 +19,15 @@ namespace eng {
 namespace {
 
 constexpr const char* kLeaderboardFile = "leaderboard.json";
-// A real plug-in answers after a round trip; the stand-in waits a little to keep that shape.
-constexpr auto kSignInDelay = std::chrono::milliseconds(100);
-// Finished workers are joined before this many pile up.
-constexpr size_t kMaxWorkers = 16;
+// Rounds of answers flush() delivers before it gives up on a listener that always asks again.
+constexpr int kMaxFlushRounds = 100;
 
 constexpr int kStatusConnected = 1000;
 constexpr int kStatusConnectionError = 1002;
 
 using ScoreTable = std::map<std::string, int32_t>;
 
-// The stored scores, or nothing when the file is unreadable. A missing file is an empty table.
+// The stored scores, or nothing when the text is not a leaderboard.
 std::optional<ScoreTable> parseScores(const std::string& text, std::string& error) {
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
@@ -64,120 +61,135 @@ std::string formatScores(const ScoreTable& table) {
     return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
-// Reads the table; an unreadable file is moved aside and logged, and the table starts empty.
-ScoreTable loadScores(const std::string& file) {
+// The table as stored; a missing file is an empty table. A damaged file is moved aside (with
+// ReadWrite) and logged, and the table starts empty. Nothing, with `why` set, when the file must
+// not be written over: it is there but cannot be read, or it is damaged and could not be moved.
+std::optional<ScoreTable> loadScores(const std::string& file, FileAccess access, std::string& why) {
     std::string error;
     std::optional<std::string> text = readWholeFile(file, error);
     if (!text) {
-        if (!error.empty()) log("Leaderboard file %s could not be read (%s)", file.c_str(), error.c_str());
-        return {};
+        if (error.empty()) return ScoreTable{};
+        log("Leaderboard file %s could not be opened (%s); it is left as it is and scores are not "
+            "stored in this run", file.c_str(), error.c_str());
+        why = "the leaderboard file could not be opened (" + error + ")";
+        return std::nullopt;
     }
     std::optional<ScoreTable> table = parseScores(*text, error);
-    if (table) return *table;
-    std::string aside = moveFileAside(file);
-    if (aside.empty()) {
-        log("Leaderboard file %s could not be read (%s) nor moved aside; scores are not stored",
-            file.c_str(), error.c_str());
-    } else {
-        log("Leaderboard file %s could not be read (%s); moved to %s, starting empty", file.c_str(),
-            error.c_str(), aside.c_str());
+    if (table) return table;
+    if (access == FileAccess::ReadOnly) {
+        log("Leaderboard file %s could not be read (%s); it is left as it is", file.c_str(), error.c_str());
+        why = "the leaderboard file could not be read (" + error + ")";
+        return std::nullopt;
     }
-    return {};
+    std::string moveError;
+    std::string aside = keepFileAside(file, KeepAside::Move, moveError);
+    if (aside.empty()) {
+        log("Leaderboard file %s could not be read (%s) nor moved aside (%s); scores are not stored "
+            "in this run", file.c_str(), error.c_str(), moveError.c_str());
+        why = "the leaderboard file could not be read nor moved aside";
+        return std::nullopt;
+    }
+    log("Leaderboard file %s could not be read (%s); moved to %s, starting empty", file.c_str(),
+        error.c_str(), aside.c_str());
+    return ScoreTable{};
 }
 
 }  // namespace
 
-GameServices::~GameServices() { flush(); }
-
-void GameServices::initialize(const std::string& dataFolder) {
-    flush();
-    std::lock_guard<std::mutex> lock(mutex_);
+void GameServices::initialize(const std::string& dataFolder, FileAccess access) {
     file_ = dataFolder.empty() ? std::string() : dataFolder + "/" + kLeaderboardFile;
+    notStoredReason_.clear();
     signedIn_ = false;
+    answers_.clear();
+    onSignIn_.clear();
+    if (file_.empty()) return;
+    if (access == FileAccess::ReadOnly) {
+        notStoredReason_ = "another instance of the game owns the data folder";
+    } else if (removeStaleTemporaryFile(file_)) {
+        log("Leaderboard: removed the temporary file of a write to %s that was cut short", file_.c_str());
+    }
     // Checked now, so a damaged file is set aside at start-up rather than at the first score.
-    if (!file_.empty()) loadScores(file_);
-}
-
-void GameServices::setListener(GameServicesListener* listener) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    listener_ = listener;
+    std::string why;
+    if (!loadScores(file_, access, why) && notStoredReason_.empty()) notStoredReason_ = why;
 }
 
 void GameServices::signIn() {
-    bool disabled = signInDisabled_;
-    runOnWorker([this, disabled] {
-        std::this_thread::sleep_for(kSignInDelay);
-        signedIn_ = !disabled;
-        GameServicesListener* listener;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            listener = listener_;
-        }
-        if (listener) listener->onConnectionStatusChanged(disabled ? kStatusConnectionError : kStatusConnected);
-    });
+    const bool succeeds = !signInDisabled_;
+    answers_.push_back([this, succeeds] { answerSignIn(succeeds); });
+}
+
+void GameServices::answerSignIn(bool succeeded) {
+    signedIn_ = succeeded;
+    if (listener_) listener_->onConnectionStatusChanged(succeeded ? kStatusConnected : kStatusConnectionError);
+    if (!succeeded) return;
+    std::map<std::string, int32_t> waiting;
+    waiting.swap(onSignIn_);
+    for (const auto& [leaderboard, score] : waiting) submitScoreOnSignIn(leaderboard, score);
 }
 
 void GameServices::submitScore(const std::string& leaderboard, int32_t score) {
     if (!signedIn_) return;
-    runOnWorker([this, leaderboard, score] {
-        GameServicesListener* listener;
-        bool improved = false;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            listener = listener_;
-            if (file_.empty()) {
-                log("Score %d for %s not stored: game services are not initialised", score,
-                    leaderboard.c_str());
-                return;
-            }
-            ScoreTable table = loadScores(file_);
-            auto best = table.find(leaderboard);
-            improved = best == table.end() || score > best->second;
-            if (improved) {
-                table[leaderboard] = score;
-                std::string error;
-                if (!writeFileAtomically(file_, formatScores(table), error)) {
-                    log("Score %d for %s not stored: %s", score, leaderboard.c_str(), error.c_str());
-                    return;
-                }
-            }
-        }
-        // The flags tell whether this is a new best; the stand-in keeps one all-time board.
-        if (listener) listener->onScoreSubmitted(leaderboard, score, improved, improved, improved);
+    bool improved = false;
+    if (!storeScore(leaderboard, score, improved)) return;
+    // The flags tell whether this is a new best; the stand-in keeps one all-time board.
+    answers_.push_back([this, leaderboard, score, improved] {
+        if (listener_) listener_->onScoreSubmitted(leaderboard, score, improved, improved, improved);
     });
 }
 
-void GameServices::flush() {
-    std::vector<std::thread> workers;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        workers.swap(workers_);
+void GameServices::submitScoreOnSignIn(const std::string& leaderboard, int32_t score) {
+    if (!signedIn_) {
+        auto [waiting, added] = onSignIn_.emplace(leaderboard, score);
+        if (!added && waiting->second < score) waiting->second = score;
+        return;
     }
-    for (std::thread& t : workers) t.join();
+    for (const auto& [name, best] : storedScores()) {
+        if (name == leaderboard && best >= score) return;
+    }
+    submitScore(leaderboard, score);
+}
+
+bool GameServices::storeScore(const std::string& leaderboard, int32_t score, bool& improved) {
+    if (file_.empty()) {
+        log("Score %d for %s not stored: game services are not initialised", score, leaderboard.c_str());
+        return false;
+    }
+    if (notStoredReason_.empty()) {
+        // Read again: the file is the board, and a score is only ever raised on it.
+        std::optional<ScoreTable> table = loadScores(file_, FileAccess::ReadWrite, notStoredReason_);
+        if (table) {
+            auto best = table->find(leaderboard);
+            improved = best == table->end() || score > best->second;
+            if (!improved) return true;
+            (*table)[leaderboard] = score;
+            std::string error;
+            if (writeFileAtomically(file_, formatScores(*table), error)) return true;
+            log("Score %d for %s not stored: %s", score, leaderboard.c_str(), error.c_str());
+            return false;
+        }
+    }
+    log("Score %d for %s not stored: %s", score, leaderboard.c_str(), notStoredReason_.c_str());
+    return false;
+}
+
+void GameServices::deliverAnswers() {
+    std::vector<std::function<void()>> due;
+    due.swap(answers_);
+    for (std::function<void()>& answer : due) answer();
+}
+
+void GameServices::flush() {
+    for (int round = 0; round < kMaxFlushRounds && !answers_.empty(); ++round) deliverAnswers();
 }
 
 std::vector<std::pair<std::string, int32_t>> GameServices::storedScores() const {
-    std::lock_guard<std::mutex> lock(mutex_);
     if (file_.empty()) return {};
-    ScoreTable table = loadScores(file_);
-    return {table.begin(), table.end()};
-}
-
-void GameServices::runOnWorker(std::function<void()> job) {
-    std::vector<std::thread> finished;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (workers_.size() >= kMaxWorkers) finished.swap(workers_);
-        try {
-            workers_.emplace_back(job);
-            job = nullptr;
-        } catch (const std::system_error& e) {
-            log("Game services: no worker thread (%s); running the request here", e.what());
-        }
-    }
-    if (job) job();
-    // Jobs are short; joining the oldest batch keeps the list from growing over a long session.
-    for (std::thread& t : finished) t.join();
+    std::string error;
+    std::optional<std::string> text = readWholeFile(file_, error);
+    if (!text) return {};
+    std::optional<ScoreTable> table = parseScores(*text, error);
+    if (!table) return {};
+    return {table->begin(), table->end()};
 }
 
 }  // namespace eng

@@ -13,6 +13,7 @@
 #include "eng/Random.h"
 #include "platform/AtomicFile.h"
 #include "platform/CommandLine.h"
+#include "platform/DataFolderLock.h"
 #include "platform/EventPump.h"
 #include "platform/FrameLoop.h"
 #include "platform/Script.h"
@@ -101,12 +102,19 @@ private:
     Engine* engine_;
 };
 
-void setUpEngine(Engine& engine, const RunOptions& options, const std::string& dataFolder) {
+// The player's data folder of a run, and how the stores may use it.
+struct DataFolder {
+    std::string path;  // empty: nothing is read or saved
+    FileAccess access = FileAccess::ReadWrite;
+    std::unique_ptr<DataFolderLock> lock;  // held for the whole run
+};
+
+void setUpEngine(Engine& engine, const RunOptions& options, const DataFolder& data) {
     engine.files().setResourceRoot(options.resourceRoot.empty() ? defaultResourceRoot()
                                                                 : options.resourceRoot);
-    if (!dataFolder.empty()) {
-        engine.settings().open(dataFolder);
-        engine.services().initialize(dataFolder);
+    if (!data.path.empty()) {
+        engine.settings().open(data.path, data.access);
+        engine.services().initialize(data.path, data.access);
     }
     engine.platform().setLanguageOverride(options.language);
     engine.platform().setHeadless(options.headless);
@@ -115,21 +123,63 @@ void setUpEngine(Engine& engine, const RunOptions& options, const std::string& d
     engine.audio().open(options.headless);
 }
 
-// The data folder, created when missing. A folder that cannot be made leaves the run without
-// saved progress, which is said once and loudly rather than failing the launch.
-std::string prepareDataFolder(const RunOptions& options) {
+// A second instance on the same folder reads the progress but never writes it: the first one
+// would otherwise lose what it saves after the second started (or the other way round).
+void lockDataFolder(DataFolder& data) {
+    data.lock = std::make_unique<DataFolderLock>(data.path);
+    switch (data.lock->state()) {
+        case DataFolderLock::State::Held:
+            break;
+        case DataFolderLock::State::Taken:
+            log("Another instance of the game is using the data folder %s; this one plays without "
+                "saving progress", data.path.c_str());
+            data.access = FileAccess::ReadOnly;
+            break;
+        case DataFolderLock::State::Unavailable:
+            log("The data folder %s could not be locked (%s); a second instance of the game would "
+                "not be noticed", data.path.c_str(), data.lock->error().c_str());
+            break;
+    }
+}
+
+// The data folder, created when missing. A folder that cannot be made or reached leaves the run
+// without saved progress, which is said once and loudly rather than failing the launch.
+DataFolder prepareDataFolder(const RunOptions& options) {
+    DataFolder data;
     std::string folder = options.dataFolder.empty() ? defaultDataFolder() : options.dataFolder;
     if (folder.empty()) {
         log("No data folder (neither XDG_DATA_HOME nor HOME is set); progress will not be saved");
-        return {};
+        return data;
     }
     std::string error;
     if (!makeFolders(folder, error)) {
         log("Could not create the data folder %s (%s); progress will not be saved", folder.c_str(),
             error.c_str());
-        return {};
+        return data;
     }
-    return folder;
+    data.path = folder;
+    lockDataFolder(data);
+    return data;
+}
+
+// SDL falls back to these video drivers when no display answers; they draw nowhere visible.
+bool drawsNowhere(const std::string& driver) { return driver == "offscreen" || driver == "dummy"; }
+
+// Empty when a window can be shown, else why not. A driver named in SDL_VIDEODRIVER is the
+// caller's own choice.
+std::string findDisplayProblem() {
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (chosen && chosen[0] != '\0') return {};
+    const bool running = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (!running && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return std::string("no video system could start (") + SDL_GetError() + ")";
+    }
+    const char* current = SDL_GetCurrentVideoDriver();
+    std::string driver = current ? current : "";
+    // Stopped again: the renderer starts video with hints of its own.
+    if (!running) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (drawsNowhere(driver)) return "no display was found (DISPLAY and WAYLAND_DISPLAY lead to none)";
+    return {};
 }
 
 bool launch(Engine& engine, Application& app) {
@@ -176,9 +226,19 @@ int runApplication(Application& app, int argc, char** argv, const std::string& v
         }
     }
 
+    if (!options.headless) {
+        std::string problem = findDisplayProblem();
+        if (!problem.empty()) {
+            log("Cannot open a window: %s. Run with --headless to play without one", problem.c_str());
+            return kExitFailure;
+        }
+    }
+
+    // Before the engine, so the folder stays locked until the engine is torn down.
+    DataFolder data = prepareDataFolder(options);
     EventSystem events;
     RunEngine engine;
-    setUpEngine(*engine, options, prepareDataFolder(options));
+    setUpEngine(*engine, options, data);
     // After the set-up, so a flag may change what it set (sign-in disabled, say).
     for (const std::string& flag : options.extraFlags) app.onExtraFlag(flag);
     if (!launch(*engine, app)) return kExitFailure;
