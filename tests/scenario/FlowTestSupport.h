@@ -15,7 +15,9 @@
 #include "GameApplication.h"
 #include "GameConstants.h"
 #include "GroundNode.h"
+#include "LevelLayer.h"
 #include "LevelManager.h"
+#include "LevelNode.h"
 #include "MainScene.h"
 #include "StringManager.h"
 #include "TileNode.h"
@@ -110,6 +112,39 @@ public:
         return box && box->getMessageLabel() ? box->getMessageLabel()->getString() : std::string();
     }
     eng::Vec2 centreOf(const eng::Node* node) const { return node->getWorldBoundingBox().center(); }
+    // A corner button is on screen when it is not parked above the screen's top edge.
+    bool onScreen(const eng::Node* button) const {
+        return button->getPositionY() < engine().view().getVisibleSize().height;
+    }
+    LevelNode* levelButton(int level) const {
+        if (!scene().getLevelLayer()) return nullptr;
+        for (const auto& button : scene().getLevelLayer()->getLevelButtons())
+            if (button->getLevel() == level) return button.get();
+        return nullptr;
+    }
+    void tapLevel(int level) const {
+        LevelNode* button = levelButton(level);
+        if (!button) {
+            ADD_FAILURE() << "no button of level " << level;
+            return;
+        }
+        tap(centreOf(button->getBaseSprite()));
+    }
+    // Taps the first (confirm) or second (cancel) button of the box up.
+    void answer(int button) const {
+        MessageBoxLayer* box = scene().getMessageBoxLayer();
+        ASSERT_NE(box, nullptr);
+        IconButtonNode* target = button == 1 ? box->getButton1() : box->getButton2();
+        ASSERT_NE(target, nullptr);
+        tap(centreOf(target));
+    }
+
+    // Every rule of the scene controller's consistency check holds; a failure lists the broken ones.
+    void expectConsistent() const {
+        std::string faults;
+        for (const std::string& fault : scene().checkConsistency()) faults += "\n  " + fault;
+        EXPECT_TRUE(faults.empty()) << "at " << engine().time() << " s:" << faults;
+    }
 
     // ---- reaching screens -----------------------------------------------------------------------
     void toLevelList() const {
