@@ -32,10 +32,10 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 class Game {
 public:
-    Game() {
+    explicit Game(int frameWidth = 320, int frameHeight = 480) {
         eng::TestOptions options;
-        options.frameWidth = 320;
-        options.frameHeight = 480;
+        options.frameWidth = frameWidth;
+        options.frameHeight = frameHeight;
         eng::Engine& engine = eng::Engine::createForTests(options);
         eng::setLogToStderr(false);
         engine.platform().setLanguageOverride("en");
@@ -182,24 +182,36 @@ public:
         return std::nullopt;
     }
 
-    // Drags every movable group home with real touches, one drag per group.
-    void solveBoard() const {
-        struct Home { TileNode* tile; int x, y; };
+    // One tile of each movable group and the slot it belongs in. Read before the first drop: a
+    // drop moves the tiles' slots to where they landed.
+    struct Home { eng::Handle<TileNode> tile; int x, y; };
+    std::vector<Home> homesOf(const GroundNode& ground) const {
         std::vector<Home> homes;
         std::vector<int> groups;
-        for (const auto& tile : board().getMovableTiles()) {
+        for (const auto& tile : ground.getMovableTiles()) {
             if (std::find(groups.begin(), groups.end(), tile->getGroup()) != groups.end()) continue;
             groups.push_back(tile->getGroup());
-            homes.push_back({tile.get(), tile->getSlotX(), tile->getSlotY()});
+            homes.push_back({tile, tile->getSlotX(), tile->getSlotY()});
         }
+        return homes;
+    }
+    // Drags the group of `home` into its slots with a real touch; false when no point of its tile
+    // is free to grab.
+    bool dragHome(const Home& home, int moves = 10) const {
+        std::optional<eng::Vec2> grab = grabPoint(home.tile.get());
+        if (!grab) return false;
         const float lift = board().getTileSize().height / 8;  // off the seam between two slots
-        for (const Home& home : homes) {
+        const eng::Vec2 target = board().getGridPos(home.x, home.y) + eng::Vec2(0, lift);
+        const eng::Vec2 delta = target - home.tile->getPosition();
+        drag(toScene(*grab), toScene(*grab + delta), moves);
+        return true;
+    }
+
+    // Drags every movable group home with real touches, one drag per group.
+    void solveBoard() const {
+        for (const Home& home : homesOf(board())) {
             if (!scene().getPlayLayer() || board().isClearedLevel()) return;
-            std::optional<eng::Vec2> grab = grabPoint(home.tile);
-            ASSERT_TRUE(grab) << "no free point on tile " << home.tile->getIndex();
-            const eng::Vec2 target = board().getGridPos(home.x, home.y) + eng::Vec2(0, lift);
-            const eng::Vec2 delta = target - home.tile->getPosition();
-            drag(toScene(*grab), toScene(*grab + delta));
+            ASSERT_TRUE(dragHome(home)) << "no free point on tile " << home.tile->getIndex();
             wait(0.4f);
         }
     }
