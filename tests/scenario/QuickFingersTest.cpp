@@ -1,9 +1,12 @@
 // Quick fingers: taps and back presses while screens slide. Whatever the timing, once the slides
 // end the stage holds one main screen, and the HUD, the popups, the corner buttons and the dimming
 // agree with it.
+#include <functional>
+
 #include "FlowTestSupport.h"
 
 #include "ClearLevelLayer.h"
+#include "GameMenuLayer.h"
 #include "LevelLayer.h"
 #include "MainMenuLayer.h"
 #include "PlayLayer.h"
@@ -58,7 +61,7 @@ TEST(QuickFingers, BackRightAfterTappingALevelAsksAboutTheBoard) {
     struct BackCase { const char* name; bool key; int framesAfterTap; };
     const BackCase cases[] = {
         {"key, 2 frames", true, 1}, {"key, 9 frames", true, 8}, {"key, 17 frames", true, 16},
-        {"arrow, 2 frames", false, 1}, {"arrow, 17 frames", false, 16},
+        {"arrow, 2 frames", false, 1}, {"arrow, 9 frames", false, 8},
     };
     for (const BackCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,25 +182,47 @@ TEST(QuickFingers, CancelledQuestionDuringTheClearLeavesThePopupAsItShouldBe) {
     }
 }
 
-// Two quick requests for the same screen: the one sliding in keeps its slide.
-TEST(QuickFingers, BackTwiceOnTheLevelSelectionKeepsTheIncomingTitle) {
-    Game game;
-    MainScene& scene = game.scene();
-    game.toLevelList();
-    game.back();
-    eng::Handle<MainMenuLayer> title(scene.getMainMenuLayer());
-    ASSERT_TRUE(title);
-    game.frames(8);
-    const float heightBefore = title->getPositionY();
-    ASSERT_LT(heightBefore, 480.0f);
-    game.back();
-    EXPECT_EQ(scene.getMainMenuLayer(), title.get()) << "a new title replaced the incoming one";
-    EXPECT_LE(title->getPositionY(), heightBefore) << "the title jumped back up";
-    game.expectConsistent();
-    game.wait(0.5f);
-    EXPECT_EQ(scene.getLevelLayer(), nullptr);
-    EXPECT_EQ(title->getPositionY(), 0.0f);
-    game.expectConsistent();
+// A second request for the title while it is on stage: it keeps its slide (or its place) and is
+// not built again.
+TEST(QuickFingers, SecondRequestsKeepTheTitleOnStage) {
+    struct TitleCase {
+        const char* name;
+        std::function<void(const Game&)> first, second;
+    };
+    const TitleCase cases[] = {
+        {"back key twice on the level selection",
+         [](const Game& g) {
+             g.toLevelList();
+             g.back();
+         },
+         [](const Game& g) { g.back(); }},
+        {"progress reset on the title",
+         [](const Game& g) {
+             g.tap(g.centreOf(g.scene().getMenuButton()));
+             g.wait(0.4f);
+             g.tap(g.centreOf(g.scene().getGameMenuLayer()->getResetButton()));
+             g.wait(0.4f);
+         },
+         [](const Game& g) { g.answer(1); }},
+    };
+    for (const TitleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game game;
+        MainScene& scene = game.scene();
+        c.first(game);
+        eng::Handle<MainMenuLayer> title(scene.getMainMenuLayer());
+        ASSERT_TRUE(title);
+        game.frames(1);
+        const float heightBefore = title->getPositionY();
+        c.second(game);
+        EXPECT_EQ(scene.getMainMenuLayer(), title.get()) << "a new title replaced the one on stage";
+        EXPECT_LE(title->getPositionY(), heightBefore) << "the title jumped back up";
+        game.expectConsistent();
+        game.wait(0.5f);
+        EXPECT_EQ(scene.getLevelLayer(), nullptr);
+        EXPECT_EQ(title->getPositionY(), 0.0f);
+        game.expectConsistent();
+    }
 }
 
 TEST(QuickFingers, DoubleTapOnLeaveLevelKeepsTheIncomingLevelSelection) {
