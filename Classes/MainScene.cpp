@@ -752,6 +752,22 @@ constexpr float kRestTolerance = 0.01f;
 
 const char* side(bool shown) { return shown ? "on screen" : "away"; }
 
+void checkCornerButton(const eng::Node* button, const char* name, bool shown, bool wanted,
+                       std::vector<std::string>& faults) {
+    if (shown != wanted)
+        faults.push_back(std::string("the ") + name + " is going " + side(shown) + ", the screen wants it " +
+                         side(wanted));
+    if (!button || button->getNumberOfRunningActions() > 0) return;
+    // At rest a shown button lies wholly on the screen, a hidden one wholly above it.
+    eng::View& view = engine().view();
+    const float top = view.getVisibleOrigin().y + view.getVisibleSize().height;
+    const eng::Rect box = button->getBoundingBox();
+    const bool placed = shown ? box.getMaxY() <= top + kRestTolerance : box.getMinY() >= top - kRestTolerance;
+    if (!placed)
+        faults.push_back(std::string("the ") + name + " rests at y " + std::to_string(button->getPositionY()) +
+                         ", not " + side(shown));
+}
+
 }  // namespace
 
 std::vector<std::string> MainScene::checkConsistency() const {
@@ -797,22 +813,6 @@ std::vector<std::string> MainScene::checkConsistency() const {
     if (!replacedStayingScreen.empty())
         fault("the " + replacedStayingScreen + " was built again while it stayed: its slide started over");
     return faults;
-}
-
-void MainScene::checkCornerButton(const eng::Node* button, const char* name, bool shown, bool wanted,
-                                  std::vector<std::string>& faults) const {
-    if (shown != wanted)
-        faults.push_back(std::string("the ") + name + " is going " + side(shown) + ", the screen wants it " +
-                         side(wanted));
-    if (!button || button->getNumberOfRunningActions() > 0) return;
-    // At rest a shown button lies wholly on the screen, a hidden one wholly above it.
-    eng::View& view = engine().view();
-    const float top = view.getVisibleOrigin().y + view.getVisibleSize().height;
-    const eng::Rect box = button->getBoundingBox();
-    const bool placed = shown ? box.getMaxY() <= top + kRestTolerance : box.getMinY() >= top - kRestTolerance;
-    if (!placed)
-        faults.push_back(std::string("the ") + name + " rests at y " + std::to_string(button->getPositionY()) +
-                         ", not " + side(shown));
 }
 
 void MainScene::assertConsistent() const {

@@ -165,8 +165,6 @@ private:
     // Move the corner buttons and the overlay where wanted; one already on its way keeps its move.
     void settleCornerButtons();
     void settleOverlay();
-    void checkCornerButton(const eng::Node* button, const char* name, bool shown, bool wanted,
-                           std::vector<std::string>& faults) const;
     // Debug builds check the stage at the end of every slide-out.
     void assertConsistent() const;
     void registerNotifications();
