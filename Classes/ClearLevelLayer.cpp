@@ -68,8 +68,8 @@ void ClearLevelLayer::createMessageNode() {
     removeMessageNode();
     eng::Rect frame = getFrameRect();
     eng::Size box(kMessageWidthOfFrame * frame.size.width, kMessageHeightOfFrame * frame.size.height);
-    std::string text =
-        "LEVEL " + std::to_string(LevelManager::getInstance()->getCurLevel()) + " SUCCESS!";
+    level = LevelManager::getInstance()->getCurLevel();
+    std::string text = "LEVEL " + std::to_string(level) + " SUCCESS!";
     messageLabel = eng::Label::create(text, GameConstants::kFontMain, kMessageFontOfBox * box.height,
                                       box, eng::HAlign::Center, eng::VAlign::Center);
     if (!messageLabel) return;
@@ -144,7 +144,8 @@ void ClearLevelLayer::onTouchEnd(const eng::Touch& touch) {
     };
     int pressed = pressedButton;
     pressedButton = PRESSED_NONE;
-    if (answered) return;
+    // Sliding out, the popup has been left by some other way (the back key).
+    if (answered || isLeaving()) return;
     if (pressed == PRESSED_NEXT && releasedOver(nextButton)) callback_next();
     else if (pressed == PRESSED_HOME && releasedOver(homeButton)) callback_home();
     else if (pressed == PRESSED_RETRY && releasedOver(retryButton)) callback_retry();

@@ -40,6 +40,8 @@ public:
     // The frame's box in the layer, whether or not its picture could be loaded.
     eng::Rect getFrameRect() const;
     bool hasAnswered() const { return answered; }
+    // The level the popup names: the current level when its message was built.
+    int getLevel() const { return level; }
     IconButtonNode* getHomeButton() const { return homeButton.get(); }
     IconButtonNode* getRetryButton() const { return retryButton.get(); }
     IconButtonNode* getNextButton() const { return nextButton.get(); }
@@ -57,6 +59,7 @@ private:
     int pressedButton = PRESSED_NONE;
     // Set when a button has posted its notification.
     bool answered = false;
+    int level = 0;
     eng::Handle<eng::Sprite> frameSprite;
     eng::Handle<eng::Label> messageLabel;
     eng::Handle<IconButtonNode> homeButton;

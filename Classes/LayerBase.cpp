@@ -67,14 +67,18 @@ void LayerBase::hideLayerToUp(float d) { hideLayerTo({visibleRect.origin.x, visi
 void LayerBase::hideLayerToDown(float d) { hideLayerTo({visibleRect.origin.x, -visibleRect.size.height}, d); }
 
 void LayerBase::showLayerFrom(const eng::Vec2& start, float duration) {
+    // A screen already coming in (or in) keeps its slide: a second request would send it back to
+    // its start. One sliding out turns back, and its removal never comes.
+    if (displayed && !leaving) return;
+    if (leaving) stopAction(transition.get());
     setPosition(start);
-    runAction(eng::Sequence::create({
+    transition = eng::Handle<eng::Action>(runAction(eng::Sequence::create({
         eng::elasticOut(eng::MoveTo::create(duration, visibleRect.origin), kSlideElasticPeriod),
         eng::Call::create([this] {
             eng::Handle<LayerBase> keepAlive(this);
             onShowDone();
         }),
-    }));
+    })));
     displayed = true;
     leaving = false;
 }
@@ -85,8 +89,10 @@ void LayerBase::hideLayerTo(const eng::Vec2& end, float duration) {
     // report its removal twice.
     if (leaving) return;
     leaving = true;
+    // A slide-in still under way stops here, so its end never runs on a screen that is leaving.
+    stopAction(transition.get());
     setPosition(visibleRect.origin);
-    runAction(eng::Sequence::create({
+    transition = eng::Handle<eng::Action>(runAction(eng::Sequence::create({
         eng::elasticIn(eng::MoveTo::create(duration, end), kSlideElasticPeriod),
         // The removal handler drops the controller's reference inside onHideDone; this one keeps
         // the screen alive until the call has returned.
@@ -94,7 +100,7 @@ void LayerBase::hideLayerTo(const eng::Vec2& end, float duration) {
             eng::Handle<LayerBase> keepAlive(this);
             onHideDone();
         }),
-    }));
+    })));
 }
 
 eng::Vec2 LayerBase::toLocal(const eng::Touch& touch) const {

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "eng/Action.h"
 #include "eng/Input.h"
 #include "eng/Node.h"
 #include "eng/Sprite.h"
@@ -49,6 +50,7 @@ public:
     virtual bool getDisplay() const;
     virtual void setDisplay(bool display);
 
+    // A show on a screen that is already coming in, or in, changes nothing.
     void showLayerFromLeft(float duration);
     void showLayerFromRight(float duration);
     void showLayerFromUp(float duration);
@@ -86,4 +88,6 @@ private:
     bool displayed = false;
     bool leaving = false;
     eng::Rect visibleRect;
+    // The slide under way, or the last one.
+    eng::Handle<eng::Action> transition;
 };

@@ -1,6 +1,10 @@
 #include "MainScene.h"
 
+#include <cassert>
+#include <string_view>
+
 #include "AudioManager.h"
+#include "GroundNode.h"
 #include "LevelManager.h"
 #include "ServiceManager.h"
 #include "StringManager.h"
@@ -139,8 +143,12 @@ void MainScene::registerNotifications() {
     notes.removeAllObservers(this);
     for (const Entry& entry : kEntries) {
         Handler handler = entry.handler;
-        notes.addObserver(this, entry.name,
-                          [this, handler](const eng::NoteObject& object) { (this->*handler)(object); });
+        // A removal notice ends a slide-out, a moment at which the stage must be consistent.
+        const bool endsSlide = std::string_view(entry.name).starts_with("REMOVE_");
+        notes.addObserver(this, entry.name, [this, handler, endsSlide](const eng::NoteObject& object) {
+            (this->*handler)(object);
+            if (endsSlide) assertConsistent();
+        });
     }
 }
 
@@ -164,6 +172,12 @@ void MainScene::removeLayer(eng::Handle<Layer>& slot) {
     leaving->removeFromParent(true);
 }
 
+template <class Layer>
+void MainScene::clearSlotForNew(eng::Handle<Layer>& slot, const char* screen) {
+    if (isStaying(slot.get())) replacedStayingScreen = screen;
+    removeLayer(slot);
+}
+
 void MainScene::onCreateBackground() {
     backGroundLayer = BackGroundLayer::create();
     if (!backGroundLayer) return;
@@ -184,7 +198,7 @@ void MainScene::onCreateOverlay() {
 }
 
 void MainScene::onCreateMainMenuLayer() {
-    onRemoveMainMenuLayer();
+    clearSlotForNew(mainMenuLayer, "title");
     mainMenuLayer = MainMenuLayer::create();
     if (!mainMenuLayer) return;
     fitToVisibleArea(mainMenuLayer.get());
@@ -193,7 +207,7 @@ void MainScene::onCreateMainMenuLayer() {
 }
 
 void MainScene::onCreatePlayLayer() {
-    onRemovePlayLayer();
+    clearSlotForNew(playLayer, "play layer");
     playLayer = PlayLayer::create();
     if (!playLayer) return;
     fitToVisibleArea(playLayer.get());
@@ -202,7 +216,7 @@ void MainScene::onCreatePlayLayer() {
 }
 
 void MainScene::onCreateHudLayer(int level) {
-    onRemoveHudLayer();
+    clearSlotForNew(hudLayer, "HUD");
     hudLayer = HudLayer::create();
     if (!hudLayer) return;
     fitToVisibleArea(hudLayer.get());
@@ -211,7 +225,7 @@ void MainScene::onCreateHudLayer(int level) {
 }
 
 void MainScene::onCreateLevelLayer() {
-    onRemoveLevelLayer();
+    clearSlotForNew(levelLayer, "level selection");
     levelLayer = LevelLayer::create();
     if (!levelLayer) return;
     fitToVisibleArea(levelLayer.get());
@@ -220,7 +234,7 @@ void MainScene::onCreateLevelLayer() {
 }
 
 void MainScene::onCreateClearLevelLayer() {
-    onRemoveClearLevelLayer();
+    clearSlotForNew(clearLevelLayer, "level-clear popup");
     clearLevelLayer = ClearLevelLayer::create();
     if (!clearLevelLayer) return;
     fitToVisibleArea(clearLevelLayer.get());
@@ -229,7 +243,7 @@ void MainScene::onCreateClearLevelLayer() {
 }
 
 void MainScene::onCreateGameMenuLayer() {
-    onRemoveGameMenuLayer();
+    clearSlotForNew(gameMenuLayer, "options panel");
     gameMenuLayer = GameMenuLayer::create();
     if (!gameMenuLayer) return;
     fitToVisibleArea(gameMenuLayer.get());
@@ -300,18 +314,22 @@ float hiddenCornerY(const eng::Node* button) {
 }  // namespace
 
 void MainScene::onShowMenuButton() {
+    menuButtonShown = true;
     if (menuButton) moveCornerButton(menuButton.get(), shownCornerY(menuButton.get()), true);
 }
 
 void MainScene::onHideMenuButton() {
+    menuButtonShown = false;
     if (menuButton) moveCornerButton(menuButton.get(), hiddenCornerY(menuButton.get()), false);
 }
 
 void MainScene::onShowExitButton() {
+    exitButtonShown = true;
     if (exitButton) moveCornerButton(exitButton.get(), shownCornerY(exitButton.get()), true);
 }
 
 void MainScene::onHideExitButton(bool immediately) {
+    exitButtonShown = false;
     if (!exitButton) return;
     if (immediately) {
         exitButton->stopAllActions();
@@ -323,15 +341,48 @@ void MainScene::onHideExitButton(bool immediately) {
 }
 
 void MainScene::onShowOverlay() {
+    overlayDimmed = true;
     if (!overlay) return;
     overlay->stopAllActions();
     overlay->runAction(eng::FadeTo::create(kOverlayFadeSeconds, kOverlayDimmed));
 }
 
 void MainScene::onHideOverlay() {
+    overlayDimmed = false;
     if (!overlay) return;
     overlay->stopAllActions();
     overlay->runAction(eng::FadeTo::create(kOverlayFadeSeconds, 0));
+}
+
+MainScene::CornerButtons MainScene::wantedCornerButtons() const {
+    if (isStaying(gameMenuLayer.get())) return {false, false};
+    if (isStaying(mainMenuLayer.get())) return {true, false};
+    if (isStaying(playLayer.get()) && awaitingNextBoard) return {false, false};
+    return {true, true};
+}
+
+bool MainScene::wantsOverlay() const {
+    return isStaying(messageBoxLayer.get()) || isStaying(gameMenuLayer.get()) ||
+           isStaying(clearLevelLayer.get());
+}
+
+void MainScene::settleCornerButtons() {
+    const CornerButtons wanted = wantedCornerButtons();
+    if (wanted.menu != menuButtonShown) {
+        if (wanted.menu) onShowMenuButton();
+        else onHideMenuButton();
+    }
+    if (wanted.back != exitButtonShown) {
+        if (wanted.back) onShowExitButton();
+        else onHideExitButton(false);
+    }
+}
+
+void MainScene::settleOverlay() {
+    const bool wanted = wantsOverlay();
+    if (wanted == overlayDimmed) return;
+    if (wanted) onShowOverlay();
+    else onHideOverlay();
 }
 
 // ================================================================================================
@@ -339,15 +390,17 @@ void MainScene::onHideOverlay() {
 // ================================================================================================
 
 bool MainScene::onTouchBegan(const eng::Touch& touch) {
+    // A question or the options panel keeps every touch from the screens below until it is gone;
+    // while it slides out its buttons no longer answer, so a quick second tap repeats nothing.
     if (messageBoxLayer) {
-        if (messageBoxLayer->onTouchBegin(touch)) {
+        if (!messageBoxLayer->isLeaving() && messageBoxLayer->onTouchBegin(touch)) {
             touchOwner = LayerBase::LAYER_MESSAGEBOX;
             return true;
         }
         if (messageBoxLayer->getDisplay()) return false;
     }
     if (gameMenuLayer) {
-        if (gameMenuLayer->onTouchBegin(touch)) {
+        if (!gameMenuLayer->isLeaving() && gameMenuLayer->onTouchBegin(touch)) {
             touchOwner = LayerBase::LAYER_GAMEMENU;
             return true;
         }
@@ -357,32 +410,34 @@ bool MainScene::onTouchBegan(const eng::Touch& touch) {
         touchOwner = LayerBase::LAYER_HUD;
         return true;
     }
-    if (clearLevelLayer && clearLevelLayer->onTouchBegin(touch)) {
+    if (isStaying(clearLevelLayer.get()) && clearLevelLayer->onTouchBegin(touch)) {
         touchOwner = LayerBase::LAYER_CLEARLEVEL;
         return true;
     }
+    // A corner button on its way off the screen is still within reach for a moment; it no longer
+    // stands for anything the screen offers.
     eng::Vec2 location = touch.getLocation();
-    if (menuButton && menuButton->getBoundingBox().containsPoint(location)) {
+    if (menuButton && menuButtonShown && menuButton->getBoundingBox().containsPoint(location)) {
         touchOwner = TOUCH_MENU_BUTTON;
         menuButton->select();
         return true;
     }
-    if (exitButton && exitButton->getBoundingBox().containsPoint(location)) {
+    if (exitButton && exitButtonShown && exitButton->getBoundingBox().containsPoint(location)) {
         touchOwner = TOUCH_EXIT_BUTTON;
         exitButton->select();
         return true;
     }
-    // A level selection on its way out has already started a level; a second quick tap on it
-    // would rebuild the play layer that is sliding in.
-    if (levelLayer && !levelLayer->isLeaving() && levelLayer->onTouchBegin(touch)) {
+    // A screen sliding out has been left: a level selection on its way out has already started a
+    // level, a board on its way out must not be cleared any more.
+    if (isStaying(levelLayer.get()) && levelLayer->onTouchBegin(touch)) {
         touchOwner = LayerBase::LAYER_LEVEL;
         return true;
     }
-    if (playLayer && playLayer->onTouchBegin(touch)) {
+    if (isStaying(playLayer.get()) && playLayer->onTouchBegin(touch)) {
         touchOwner = LayerBase::LAYER_PLAY;
         return true;
     }
-    if (mainMenuLayer && mainMenuLayer->onTouchBegin(touch)) {
+    if (isStaying(mainMenuLayer.get()) && mainMenuLayer->onTouchBegin(touch)) {
         touchOwner = LayerBase::LAYER_MAINMENU;
         return true;
     }
@@ -435,13 +490,15 @@ void MainScene::onTouchEnded(const eng::Touch& touch) {
     touchOwner = 0;
 }
 
+// The back key answers for the screens that stay: a second quick press while one screen slides
+// out and the next slides in steps back from the incoming one.
 void MainScene::onKeyReleased(eng::Key key) {
     if (key != eng::Key::Back) return;
-    if (messageBoxLayer) onCloseMessageBox();
-    else if (gameMenuLayer) onHideMenu();
-    else if (clearLevelLayer) onExitToLevelCallback();
-    else if (levelLayer) onExitToMainCallback();
-    else if (playLayer) onShowExitMessage();
+    if (isStaying(messageBoxLayer.get())) onCloseMessageBox();
+    else if (isStaying(gameMenuLayer.get())) onHideMenu();
+    else if (isStaying(clearLevelLayer.get())) onExitToLevelCallback();
+    else if (isStaying(levelLayer.get())) onExitToMainCallback();
+    else if (isStaying(playLayer.get())) onShowExitMessage();
     else onShowQuitMessage();
 }
 
@@ -450,25 +507,29 @@ void MainScene::onKeyReleased(eng::Key key) {
 // ================================================================================================
 
 void MainScene::onShowLevelList(const eng::NoteObject&) {
-    if (mainMenuLayer) mainMenuLayer->hideLayerToUp(kSlideSeconds);
-    onCreateLevelLayer();
-    if (levelLayer) levelLayer->showLayerFromDown(kSlideSeconds);
-    onShowExitButton();
+    if (!isStaying(mainMenuLayer.get())) return;
+    mainMenuLayer->hideLayerToUp(kSlideSeconds);
+    if (!isStaying(levelLayer.get())) {
+        onCreateLevelLayer();
+        if (levelLayer) levelLayer->showLayerFromDown(kSlideSeconds);
+    }
+    settleCornerButtons();
 }
 
 void MainScene::onShowMenu(const eng::NoteObject&) {
+    if (isStaying(gameMenuLayer.get())) return;
     onCreateGameMenuLayer();
     if (gameMenuLayer) gameMenuLayer->showLayerFromUp(kSlideSeconds);
-    onShowOverlay();
-    onHideMenuButton();
-    onHideExitButton(false);
+    settleOverlay();
+    settleCornerButtons();
 }
 
+// The corner buttons come back as the screen that stays wants them, and the dimming stays while a
+// question or the level-clear popup is still up.
 void MainScene::onHideMenu(const eng::NoteObject&) {
     if (gameMenuLayer) gameMenuLayer->hideLayerToUp(kSlideSeconds);
-    onHideOverlay();
-    onShowMenuButton();
-    if (!mainMenuLayer) onShowExitButton();
+    settleOverlay();
+    settleCornerButtons();
 }
 
 void MainScene::onShowTutorial(const eng::NoteObject& object) {
@@ -481,6 +542,8 @@ void MainScene::onHideTutorial(const eng::NoteObject&) {
 
 void MainScene::onStartGame(const eng::NoteObject& object) {
     if (!eng::hasInt(object)) return;
+    // Only a level selection that stays starts levels; one sliding out has already started one.
+    if (!isStaying(levelLayer.get())) return;
     int level = std::get<int>(object);
     LevelManager* levels = LevelManager::getInstance();
     if (levels->getSavedLevel() + 1 < level) {
@@ -489,36 +552,43 @@ void MainScene::onStartGame(const eng::NoteObject& object) {
         return;
     }
     levels->setCurLevel(level);
-    onHideOverlay();
-    if (levelLayer) levelLayer->hideLayerToUp(kSlideSeconds);
+    awaitingNextBoard = false;
+    settleOverlay();
+    levelLayer->hideLayerToUp(kSlideSeconds);
     onCreatePlayLayer();
     if (playLayer) playLayer->showLayerFromDown(kSlideSeconds);
 }
 
+// The board's notices are answered only while its play layer stays: a board sliding out keeps
+// revealing and walking until it is removed, and what it asks for would outlive it.
 void MainScene::onClearLevel(const eng::NoteObject& object) {
     if (!eng::hasInt(object)) return;
     int level = std::get<int>(object);
     LevelManager::getInstance()->setSavedLevel(level);
+    if (!isStaying(playLayer.get())) return;
     if (hudLayer) hudLayer->clearLevel(level);
-    if (playLayer) playLayer->doneForTutorial();
-    onHideMenuButton();
-    onHideExitButton(false);
+    playLayer->doneForTutorial();
+    awaitingNextBoard = true;
+    settleCornerButtons();
 }
 
 void MainScene::onClearLevelDone(const eng::NoteObject& object) {
     if (!eng::hasInt(object)) return;
+    if (!isStaying(playLayer.get()) || isStaying(clearLevelLayer.get())) return;
     onCreateClearLevelLayer();
     if (clearLevelLayer) clearLevelLayer->showLayerFromDown(kSlideSeconds);
-    onShowOverlay();
+    settleOverlay();
 }
 
 void MainScene::onReadyForRetryLevel(const eng::NoteObject&) {
+    if (!isStaying(playLayer.get())) return;
     if (clearLevelLayer) clearLevelLayer->hideLayerToUp(kSlideSeconds);
-    onHideOverlay();
-    if (playLayer) playLayer->nextLevel();
+    settleOverlay();
+    playLayer->nextLevel();
 }
 
 void MainScene::onReadyForNextLevel(const eng::NoteObject&) {
+    if (!isStaying(playLayer.get())) return;
     LevelManager* levels = LevelManager::getInstance();
     int next = levels->getCurLevel() + 1;
     if (next > levels->getCount()) {
@@ -527,37 +597,31 @@ void MainScene::onReadyForNextLevel(const eng::NoteObject&) {
         return;
     }
     if (clearLevelLayer) clearLevelLayer->hideLayerToUp(kSlideSeconds);
-    onHideOverlay();
+    settleOverlay();
     levels->setCurLevel(next);
-    if (playLayer) playLayer->nextLevel();
+    playLayer->nextLevel();
     if (backGroundLayer) backGroundLayer->updateBackground();
 }
 
 void MainScene::onDoneForNextLevel(const eng::NoteObject&) {
+    if (!isStaying(playLayer.get())) return;
     int level = LevelManager::getInstance()->getCurLevel();
-    if (hudLayer) {
+    if (isStaying(hudLayer.get())) {
         hudLayer->updateLevel(level);
     } else {
         onCreateHudLayer(level);
         if (hudLayer) hudLayer->showLayerFromUp(kHudFirstSlideSeconds);
     }
-    if (playLayer) playLayer->readyForTutorial(level);
-    onShowMenuButton();
-    onShowExitButton();
+    playLayer->readyForTutorial(level);
+    awaitingNextBoard = false;
+    settleCornerButtons();
 }
 
+// On the title there is nothing to step back to; the back button is away there.
 void MainScene::onExitGame(const eng::NoteObject&) {
-    if (!clearLevelLayer) {
-        if (levelLayer) {
-            onExitToMainCallback();
-            return;
-        }
-        if (playLayer) {
-            onShowExitMessage();
-            return;
-        }
-    }
-    onExitToLevelCallback();
+    if (isStaying(clearLevelLayer.get())) onExitToLevelCallback();
+    else if (isStaying(levelLayer.get())) onExitToMainCallback();
+    else if (isStaying(playLayer.get())) onShowExitMessage();
 }
 
 // ================================================================================================
@@ -569,18 +633,19 @@ void MainScene::onExitToLevelCallback() {
     if (playLayer) playLayer->hideLayerToDown(kSlideSeconds);
     if (hudLayer) hudLayer->hideLayerToUp(kSlideSeconds);
     if (clearLevelLayer) clearLevelLayer->hideLayerToDown(kSlideSeconds);
-    onCreateLevelLayer();
-    if (levelLayer) levelLayer->showLayerFromUp(kSlideSeconds);
-    onShowMenuButton();
-    onShowExitButton();
+    if (!isStaying(levelLayer.get())) {
+        onCreateLevelLayer();
+        if (levelLayer) levelLayer->showLayerFromUp(kSlideSeconds);
+    }
     onHideMenu();
 }
 
 void MainScene::onExitToMainCallback() {
     if (levelLayer) levelLayer->hideLayerToDown(kSlideSeconds);
-    onCreateMainMenuLayer();
-    if (mainMenuLayer) mainMenuLayer->showLayerFromUp(kSlideSeconds);
-    onHideExitButton(false);
+    if (!isStaying(mainMenuLayer.get())) {
+        onCreateMainMenuLayer();
+        if (mainMenuLayer) mainMenuLayer->showLayerFromUp(kSlideSeconds);
+    }
     onHideMenu();
 }
 
@@ -590,10 +655,10 @@ void MainScene::onExitToForceMainCallback() {
     if (hudLayer) hudLayer->hideLayerToUp(kSlideSeconds);
     if (clearLevelLayer) clearLevelLayer->hideLayerToDown(kSlideSeconds);
     if (levelLayer) levelLayer->hideLayerToDown(kSlideSeconds);
-    onCreateMainMenuLayer();
-    if (mainMenuLayer) mainMenuLayer->showLayerFromUp(kSlideSeconds);
-    onShowMenuButton();
-    onHideExitButton(false);
+    if (!isStaying(mainMenuLayer.get())) {
+        onCreateMainMenuLayer();
+        if (mainMenuLayer) mainMenuLayer->showLayerFromUp(kSlideSeconds);
+    }
     onHideMenu();
 }
 
@@ -660,12 +725,13 @@ void MainScene::onResetProcessDone(const eng::NoteObject&) {
 
 void MainScene::onShowMessageBox() {
     if (messageBoxLayer) messageBoxLayer->showLayerFromUp(kSlideSeconds);
-    onShowOverlay();
+    settleOverlay();
 }
 
+// The dimming stays while the options panel or the level-clear popup is still up under the box.
 void MainScene::onCloseMessageBox() {
     if (messageBoxLayer) messageBoxLayer->hideLayerToUp(kSlideSeconds);
-    onHideOverlay();
+    settleOverlay();
 }
 
 void MainScene::onResetProcess() { LevelManager::getInstance()->resetProcess(); }
@@ -673,6 +739,88 @@ void MainScene::onResetProcess() { LevelManager::getInstance()->resetProcess(); 
 void MainScene::onQuitCallback() {
     onCloseMessageBox();
     engine().platform().endRun();
+}
+
+// ================================================================================================
+// Consistency
+// ================================================================================================
+
+namespace {
+
+// How far a resting corner button may stand off its place, in points.
+constexpr float kRestTolerance = 0.01f;
+
+const char* side(bool shown) { return shown ? "on screen" : "away"; }
+
+void checkCornerButton(const eng::Node* button, const char* name, bool shown, bool wanted,
+                       std::vector<std::string>& faults) {
+    if (shown != wanted)
+        faults.push_back(std::string("the ") + name + " is going " + side(shown) + ", the screen wants it " +
+                         side(wanted));
+    if (!button || button->getNumberOfRunningActions() > 0) return;
+    // At rest a shown button lies wholly on the screen, a hidden one wholly above it.
+    eng::View& view = engine().view();
+    const float top = view.getVisibleOrigin().y + view.getVisibleSize().height;
+    const eng::Rect box = button->getBoundingBox();
+    const bool placed = shown ? box.getMaxY() <= top + kRestTolerance : box.getMinY() >= top - kRestTolerance;
+    if (!placed)
+        faults.push_back(std::string("the ") + name + " rests at y " + std::to_string(button->getPositionY()) +
+                         ", not " + side(shown));
+}
+
+}  // namespace
+
+std::vector<std::string> MainScene::checkConsistency() const {
+    std::vector<std::string> faults;
+    auto fault = [&faults](std::string line) { faults.push_back(std::move(line)); };
+
+    std::string mainScreens;
+    int mainCount = 0;
+    auto countMain = [&](const LayerBase* layer, const char* name) {
+        if (!isStaying(layer)) return;
+        mainScreens += (mainCount++ ? ", " : "") + std::string(name);
+    };
+    countMain(mainMenuLayer.get(), "title");
+    countMain(levelLayer.get(), "level selection");
+    countMain(playLayer.get(), "play");
+    if (mainCount != 1)
+        fault(std::to_string(mainCount) + " main screens stay, not one: " +
+              (mainCount ? mainScreens : std::string("none")));
+
+    const bool playStays = isStaying(playLayer.get());
+    if (isStaying(hudLayer.get()) && !playStays) fault("the HUD stays without a play screen");
+    if (isStaying(clearLevelLayer.get())) {
+        const GroundNode* board = playStays ? playLayer->getGroundNode() : nullptr;
+        const int level = clearLevelLayer->getLevel();
+        if (!board) fault("the level-clear popup of level " + std::to_string(level) + " stays without a board");
+        else if (!board->isClearedLevel()) fault("the level-clear popup stays over a board that is not cleared");
+        else if (level != LevelManager::getInstance()->getCurLevel())
+            fault("the level-clear popup names level " + std::to_string(level) + ", the board is level " +
+                  std::to_string(LevelManager::getInstance()->getCurLevel()));
+    }
+
+    const CornerButtons wanted = wantedCornerButtons();
+    checkCornerButton(menuButton.get(), "menu button", menuButtonShown, wanted.menu, faults);
+    checkCornerButton(exitButton.get(), "back button", exitButtonShown, wanted.back, faults);
+
+    if (overlayDimmed != wantsOverlay())
+        fault(std::string("the overlay is ") + (overlayDimmed ? "dimming" : "clear") + " while " +
+              (wantsOverlay() ? "a popup or question is up" : "no popup or question is up"));
+    if (overlay && overlay->getNumberOfRunningActions() == 0 &&
+        overlay->getOpacity() != (overlayDimmed ? kOverlayDimmed : 0))
+        fault("the overlay rests at opacity " + std::to_string(overlay->getOpacity()));
+
+    if (!replacedStayingScreen.empty())
+        fault("the " + replacedStayingScreen + " was built again while it stayed: its slide started over");
+    return faults;
+}
+
+void MainScene::assertConsistent() const {
+#ifndef NDEBUG
+    const std::vector<std::string> faults = checkConsistency();
+    for (const std::string& line : faults) eng::log("Inconsistent stage: %s", line.c_str());
+    assert(faults.empty() && "the stage broke a rule of checkConsistency(); see the log");
+#endif
 }
 
 void MainScene::describe(eng::Describer& out) const {

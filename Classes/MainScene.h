@@ -4,10 +4,16 @@
 // corner buttons (menu, top right; back, top left) and the dimming overlay, offers every touch to
 // exactly one screen by a fixed priority, and answers the back key. Screens never create or
 // remove each other: they post, and the controller decides.
+//
+// A screen sliding out is on its way to removal: it takes no touches, and the back key, the back
+// button and the screens' notifications are answered for the screens that stay. A screen that
+// stays is never built again by a second request, so a quick second tap or back press cannot send
+// it back to the start of its slide. checkConsistency() states what that keeps true.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "BackGroundLayer.h"
 #include "ClearLevelLayer.h"
@@ -119,6 +125,14 @@ public:
     void onResetProcess();
     void onQuitCallback();
 
+    // ---- consistency ---------------------------------------------------------------------------
+    // The rules the stage keeps after any sequence of taps, drags, back keys and trips to the
+    // background: one main screen (title, level selection or play) stays; the HUD and the
+    // level-clear popup stay only with the board they belong to; the corner buttons and the
+    // dimming go where the screens that stay want them, and rest there once their moves end; no
+    // screen that stayed was built again. One line per broken rule; empty when all hold.
+    std::vector<std::string> checkConsistency() const;
+
     // ---- state, for the dump and tests ------------------------------------------------------------
     int getTouchOwner() const { return touchOwner; }
     eng::ColorLayer* getOverlay() const { return overlay.get(); }
@@ -139,11 +153,29 @@ public:
     MainScene() = default;
 
 private:
+    struct CornerButtons { bool menu; bool back; };
+
+    // On stage and not sliding out: the screen a request is about.
+    static bool isStaying(const LayerBase* layer) { return layer && !layer->isLeaving(); }
+    // Title: menu only. Level selection: both. Play: both, but none from a clear until the next
+    // board has been revealed. None while the options panel is open; it has its own close button.
+    CornerButtons wantedCornerButtons() const;
+    // Dimmed while a question, the options panel or the level-clear popup stays.
+    bool wantsOverlay() const;
+    // Move the corner buttons and the overlay where wanted; one already on its way keeps its move.
+    void settleCornerButtons();
+    void settleOverlay();
+    // Debug builds check the stage at the end of every slide-out.
+    void assertConsistent() const;
     void registerNotifications();
     // Anchor (0, 0), the visible size and origin: the frame every screen is created with.
     void fitToVisibleArea(LayerBase* layer) const;
     template <class Layer>
     void removeLayer(eng::Handle<Layer>& slot);
+    // The creation methods' first step: a screen still in the slot goes at once. One that stays
+    // there should never be replaced (its slide would start again); the check reports it.
+    template <class Layer>
+    void clearSlotForNew(eng::Handle<Layer>& slot, const char* screen);
     void openMessageBox(int boxType, const std::string& text, std::function<void()> button1,
                         std::function<void()> button2);
     void moveCornerButton(eng::Node* button, float y, bool easeOutCurve);
@@ -160,4 +192,13 @@ private:
     eng::Handle<BackGroundLayer> backGroundLayer;
     eng::Handle<MenuButtonNode> menuButton;
     eng::Handle<IconButtonNode> exitButton;
+
+    // Where each corner button and the overlay were last sent.
+    bool menuButtonShown = true;
+    bool exitButtonShown = false;
+    bool overlayDimmed = false;
+    // From a clear until the next board of the visit has been revealed.
+    bool awaitingNextBoard = false;
+    // The last screen that was replaced while it stayed; empty when none was.
+    std::string replacedStayingScreen;
 };

@@ -153,6 +153,8 @@ void MessageBoxLayer::onTouchEnd(const eng::Touch& touch) {
     eng::Vec2 p = toLocal(touch);
     int pressed = pressedButton;
     pressedButton = 0;
+    // A box sliding out has been answered or closed; a press begun before that runs nothing.
+    if (isLeaving()) return;
     if (pressed == 1 && button1 && button1->getBoundingBox().containsPoint(p))
         onExecuteButton1_Callback();
     else if (pressed == 2 && button2 && button2->getBoundingBox().containsPoint(p))

@@ -158,6 +158,50 @@ TEST(LayerBase, ASecondHideDuringTheSlideKeepsTheFirst) {
     expectAt(*stage.layer, {0, 480});
 }
 
+TEST(LayerBase, ASecondShowDuringTheSlideKeepsTheFirst) {
+    flowtest::startEngine();
+    Stage stage;
+    stage.layer->showLayerFromUp(0.3f);
+    run(0.1f);
+    const float reached = stage.layer->getPositionY();
+    ASSERT_LT(reached, 400.0f);
+    stage.layer->showLayerFromUp(0.3f);  // a second quick request for the same screen
+    EXPECT_EQ(stage.layer->getPositionY(), reached) << "the screen went back to its start";
+    run(0.25f);
+    EXPECT_EQ(stage.layer->showsDone, 1);
+    expectAt(*stage.layer, {0, 0});
+}
+
+// A slide-out that starts while the slide-in still runs replaces it; a show on a screen that
+// slides out turns it back, and it is never reported removed.
+TEST(LayerBase, ANewSlideReplacesTheOneUnderWay) {
+    flowtest::startEngine();
+    Stage stage;
+    stage.layer->setLayerType(LayerBase::LAYER_LEVEL);
+    stage.layer->showLayerFromUp(0.3f);
+    run(0.1f);
+    stage.layer->hideLayerToDown(0.3f);
+    EXPECT_EQ(stage.layer->getNumberOfRunningActions(), 1);
+    run(0.35f);
+    EXPECT_EQ(stage.layer->showsDone, 0) << "a screen that left never finished coming in";
+    EXPECT_EQ(stage.layer->hidesDone, 1);
+    expectAt(*stage.layer, {0, -480});
+    flowtest::takePostedNames();
+
+    stage.layer->showLayerFromUp(0.3f);
+    run(0.1f);
+    stage.layer->hideLayerToUp(0.3f);
+    run(0.1f);
+    stage.layer->showLayerFromDown(0.3f);
+    EXPECT_TRUE(stage.layer->getDisplay());
+    EXPECT_FALSE(stage.layer->isLeaving());
+    run(0.35f);
+    EXPECT_EQ(stage.layer->showsDone, 1);
+    EXPECT_EQ(stage.layer->hidesDone, 1) << "no second removal";
+    EXPECT_TRUE(flowtest::takePostedNames().empty());
+    expectAt(*stage.layer, {0, 0});
+}
+
 TEST(LayerBase, HideEndPostsTheRemovalOfItsType) {
     struct RemovalCase { LayerBase::LAYERTYPE type; const char* notification; };
     const RemovalCase cases[] = {

@@ -1,6 +1,10 @@
 // The scene controller's own set-up: its children, the corner buttons and the overlay, screen
-// creation, and its registrations. On a 360 x 640 frame the visible area starts at x = 25.
+// creation, its registrations and its consistency check. On a 360 x 640 frame the visible area
+// starts at x = 25.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "LayerTestSupport.h"
 #include "LevelManager.h"
@@ -184,6 +188,41 @@ TEST(MainScene, ScreensGetTheirTypesAndDrawingOrder) {
     EXPECT_EQ(scene->getGameMenuLayer()->getLocalZOrder(), 40);
     EXPECT_EQ(scene->getMessageBoxLayer()->getLocalZOrder(), 40);
     EXPECT_EQ(scene->getChildrenInDrawOrder().back(), scene->getMessageBoxLayer()) << "over the options";
+}
+
+// The check names every rule that a controller driven by hand breaks; the game itself never should.
+TEST(MainScene, ConsistencyCheckNamesEachBrokenRule) {
+    struct RuleCase {
+        const char* name;
+        std::function<void(MainScene&)> breakIt;
+        const char* fault;  // part of the line expected; null: no line at all
+    };
+    const RuleCase cases[] = {
+        {"the title at launch", [](MainScene&) {}, nullptr},
+        {"a second main screen", [](MainScene& s) { s.onCreateLevelLayer(); }, "2 main screens stay"},
+        {"no main screen", [](MainScene& s) { s.getMainMenuLayer()->hideLayerToUp(0.3f); }, "0 main screens stay"},
+        {"a HUD without a board", [](MainScene& s) { s.onCreateHudLayer(3); }, "the HUD stays without"},
+        {"a popup without a board", [](MainScene& s) { s.onCreateClearLevelLayer(); },
+         "the level-clear popup of level"},
+        {"the back button on the title", [](MainScene& s) { s.onShowExitButton(); },
+         "the back button is going on screen, the screen wants it away"},
+        {"the menu button moved by hand", [](MainScene& s) { s.getMenuButton()->setPositionY(600); },
+         "the menu button rests at y"},
+        {"dimming with nothing up", [](MainScene& s) { s.onShowOverlay(); }, "the overlay is dimming"},
+        {"dimming set by hand", [](MainScene& s) { s.getOverlay()->setOpacity(80); },
+         "the overlay rests at opacity 80"},
+        {"the title built again", [](MainScene& s) { s.onCreateMainMenuLayer(); },
+         "the title was built again"},
+    };
+    for (const RuleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneStage stage;
+        flowtest::frames(1);
+        c.breakIt(*stage.controller);
+        const std::vector<std::string> faults = stage.controller->checkConsistency();
+        if (c.fault) EXPECT_THAT(faults, testing::Contains(testing::HasSubstr(c.fault)));
+        else EXPECT_THAT(faults, testing::IsEmpty());
+    }
 }
 
 TEST(MainScene, ListensOnlyWhileOnStage) {

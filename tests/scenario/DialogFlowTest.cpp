@@ -7,17 +7,6 @@ namespace {
 
 using flow::Game;
 
-// Taps the first (confirm) or second (cancel) button of the box up.
-void answer(const Game& game, int button) {
-    MessageBoxLayer* box = game.scene().getMessageBoxLayer();
-    ASSERT_NE(box, nullptr);
-    IconButtonNode* target = button == 1 ? box->getButton1() : box->getButton2();
-    ASSERT_NE(target, nullptr);
-    game.tap(game.centreOf(target));
-}
-
-bool onScreen(const eng::Node* button) { return button->getPositionY() < 480.0f; }
-
 TEST(DialogFlow, BackKeyFollowsTheTopmostScreen) {
     struct BackCase {
         const char* name;
@@ -35,8 +24,8 @@ TEST(DialogFlow, BackKeyFollowsTheTopmostScreen) {
          [](Game& g) {
              EXPECT_NE(g.scene().getMainMenuLayer(), nullptr);
              EXPECT_EQ(g.scene().getLevelLayer(), nullptr);
-             EXPECT_FALSE(onScreen(g.scene().getExitButton()));
-             EXPECT_TRUE(onScreen(g.scene().getMenuButton()));
+             EXPECT_FALSE(g.onScreen(g.scene().getExitButton()));
+             EXPECT_TRUE(g.onScreen(g.scene().getMenuButton()));
          }},
         {"board: asks before leaving", [](Game& g) { g.startLevel(5); },
          [](Game& g) {
@@ -60,8 +49,8 @@ TEST(DialogFlow, BackKeyFollowsTheTopmostScreen) {
              EXPECT_EQ(g.scene().getGameMenuLayer(), nullptr);
              EXPECT_NE(g.scene().getLevelLayer(), nullptr) << "the screen below stays";
              EXPECT_EQ(g.scene().getOverlay()->getOpacity(), 0);
-             EXPECT_TRUE(onScreen(g.scene().getMenuButton()));
-             EXPECT_TRUE(onScreen(g.scene().getExitButton()));
+             EXPECT_TRUE(g.onScreen(g.scene().getMenuButton()));
+             EXPECT_TRUE(g.onScreen(g.scene().getExitButton()));
          }},
         {"message box: closes it without its callback", [](Game& g) {
              g.back();  // the quit question
@@ -88,7 +77,7 @@ TEST(DialogFlow, ConfirmedQuitEndsTheRun) {
     Game game;
     game.back();
     game.wait(0.4f);
-    answer(game, 1);
+    game.answer(1);
     EXPECT_TRUE(game.engine().platform().endRequested());
 }
 
@@ -99,7 +88,7 @@ TEST(DialogFlow, LeavingALevelAsksFirst) {
     game.wait(0.4f);
     EXPECT_EQ(game.boxText(), Game::text("message_exit"));
 
-    answer(game, 2);  // cancel: the board stays as it was
+    game.answer(2);  // cancel: the board stays as it was
     game.wait(0.4f);
     EXPECT_EQ(game.scene().getMessageBoxLayer(), nullptr);
     EXPECT_NE(game.scene().getPlayLayer(), nullptr);
@@ -108,14 +97,14 @@ TEST(DialogFlow, LeavingALevelAsksFirst) {
 
     game.back();
     game.wait(0.4f);
-    answer(game, 1);  // confirm: back to the level selection
+    game.answer(1);  // confirm: back to the level selection
     game.wait(0.4f);
     EXPECT_EQ(game.scene().getMessageBoxLayer(), nullptr);
     EXPECT_EQ(game.scene().getPlayLayer(), nullptr);
     EXPECT_EQ(game.scene().getHudLayer(), nullptr);
     ASSERT_NE(game.scene().getLevelLayer(), nullptr);
-    EXPECT_TRUE(onScreen(game.scene().getMenuButton()));
-    EXPECT_TRUE(onScreen(game.scene().getExitButton()));
+    EXPECT_TRUE(game.onScreen(game.scene().getMenuButton()));
+    EXPECT_TRUE(game.onScreen(game.scene().getExitButton()));
 }
 
 TEST(DialogFlow, StartingALevelAfterAnUnclearedOneShowsTheNotice) {
@@ -128,7 +117,7 @@ TEST(DialogFlow, StartingALevelAfterAnUnclearedOneShowsTheNotice) {
     game.wait(0.4f);
     EXPECT_EQ(game.boxText(), Game::text("message_clear_prevlevel"));
     EXPECT_EQ(game.scene().getMessageBoxLayer()->getButton2(), nullptr) << "one button";
-    answer(game, 1);
+    game.answer(1);
     game.wait(0.4f);
     EXPECT_EQ(game.scene().getMessageBoxLayer(), nullptr);
     EXPECT_NE(game.scene().getLevelLayer(), nullptr) << "the selection stays";
@@ -157,8 +146,8 @@ TEST(DialogFlow, NextAfterTheLastLevelShowsTheAllClearNotice) {
     game.wait(0.4f);
     EXPECT_EQ(scene.getMessageBoxLayer(), nullptr);
     EXPECT_NE(scene.getPlayLayer(), nullptr);
-    EXPECT_FALSE(onScreen(scene.getMenuButton()));
-    EXPECT_FALSE(onScreen(scene.getExitButton()));
+    EXPECT_FALSE(game.onScreen(scene.getMenuButton()));
+    EXPECT_FALSE(game.onScreen(scene.getExitButton()));
     game.back();
     game.wait(0.4f);
     EXPECT_EQ(game.boxText(), Game::text("message_exit")) << "a second back key asks to leave";
@@ -169,7 +158,7 @@ TEST(DialogFlow, AllClearNoticeLeadsToTheLevelSelection) {
     game.clearLevel(113);
     game.tap(game.centreOf(game.scene().getClearLevelLayer()->getNextButton()));
     game.wait(0.4f);
-    answer(game, 1);
+    game.answer(1);
     game.wait(0.4f);
     EXPECT_NE(game.scene().getLevelLayer(), nullptr);
     EXPECT_EQ(game.scene().getPlayLayer(), nullptr);
@@ -187,7 +176,7 @@ TEST(DialogFlow, ConfirmedResetReturnsToTheTitleAndTellsThePlayer) {
     EXPECT_EQ(game.scene().getGameMenuLayer(), nullptr) << "the options popup closed first";
 
     // The confirm callback removes its own box on the way; under the sanitizer this is checked.
-    answer(game, 1);
+    game.answer(1);
     EXPECT_EQ(game.boxText(), Game::text("message_reset_done"));
     game.wait(0.4f);
     MainScene& scene = game.scene();
@@ -200,17 +189,17 @@ TEST(DialogFlow, ConfirmedResetReturnsToTheTitleAndTellsThePlayer) {
     EXPECT_TRUE(scene.getMessageBoxLayer()->getDisplay());
     EXPECT_EQ(game.engine().settings().getInt(GameConstants::kKeySavedLevel, -1), 0);
     EXPECT_EQ(game.levels().getCurLevel(), 0);
-    EXPECT_TRUE(onScreen(scene.getMenuButton()));
-    EXPECT_FALSE(onScreen(scene.getExitButton()));
+    EXPECT_TRUE(game.onScreen(scene.getMenuButton()));
+    EXPECT_FALSE(game.onScreen(scene.getExitButton()));
 
-    answer(game, 1);
+    game.answer(1);
     game.wait(0.4f);
     EXPECT_EQ(scene.getMessageBoxLayer(), nullptr);
     game.toLevelList();
     game.post("START_GAME", 2);
     EXPECT_EQ(scene.getPlayLayer(), nullptr) << "only level 1 can be started now";
     game.wait(0.4f);
-    answer(game, 1);
+    game.answer(1);
     game.wait(0.4f);
     game.post("START_GAME", 1);
     EXPECT_NE(scene.getPlayLayer(), nullptr);
@@ -222,7 +211,7 @@ TEST(DialogFlow, CancelledResetChangesNothing) {
     game.post("SHOW_RESETCONFIRM");
     game.wait(0.4f);
     EXPECT_EQ(game.scene().getOverlay()->getOpacity(), 150);
-    answer(game, 2);
+    game.answer(2);
     game.wait(0.4f);
     EXPECT_EQ(game.scene().getMessageBoxLayer(), nullptr);
     EXPECT_EQ(game.scene().getOverlay()->getOpacity(), 0) << "the overlay faded out";
@@ -258,7 +247,7 @@ TEST(DialogFlow, HandlersWithoutTheirObjectDoNothing) {
     EXPECT_EQ(scene.getPlayLayer(), nullptr);
     EXPECT_EQ(scene.getClearLevelLayer(), nullptr);
     EXPECT_EQ(game.engine().settings().getInt(GameConstants::kKeySavedLevel, -1), -1);
-    EXPECT_TRUE(onScreen(scene.getMenuButton()));
+    EXPECT_TRUE(game.onScreen(scene.getMenuButton()));
 }
 
 }  // namespace

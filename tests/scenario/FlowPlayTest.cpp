@@ -7,8 +7,6 @@ namespace {
 
 using flow::Game;
 
-bool onScreen(const eng::Node* button) { return button->getPositionY() < 480.0f; }
-
 TEST(FlowPlay, StartGameSlidesTheSelectionOutAndTheBoardIn) {
     Game game;
     game.toLevelList();
@@ -48,8 +46,8 @@ TEST(FlowPlay, NewBoardBringsHudTutorialAndCornerButtons) {
     ASSERT_NE(tutorial, nullptr);
     EXPECT_EQ(tutorial->getCommentLabel()->getString(), Game::text("tutorial_1"));
     EXPECT_EQ(tutorial->getCommentLabel()->getOpacity(), 255);
-    EXPECT_TRUE(onScreen(scene.getMenuButton()));
-    EXPECT_TRUE(onScreen(scene.getExitButton()));
+    EXPECT_TRUE(game.onScreen(scene.getMenuButton()));
+    EXPECT_TRUE(game.onScreen(scene.getExitButton()));
 }
 
 TEST(FlowPlay, LevelFourTitleAndCommentLeaveByThemselves) {
@@ -81,8 +79,8 @@ TEST(FlowPlay, ClearStoresProgressAndEmptiesTheScreenForThePopup) {
     ASSERT_NE(std::find(posted.begin(), posted.end(), "CLEAR_LEVEL"), posted.end());
     EXPECT_EQ(game.engine().settings().getInt(GameConstants::kKeySavedLevel, 0), 1);
     game.wait(0.3f);
-    EXPECT_FALSE(onScreen(scene.getMenuButton()));
-    EXPECT_FALSE(onScreen(scene.getExitButton()));
+    EXPECT_FALSE(game.onScreen(scene.getMenuButton()));
+    EXPECT_FALSE(game.onScreen(scene.getExitButton()));
     EXPECT_EQ(scene.getHudLayer()->getTitleLabel()->getOpacity(), 0);
     EXPECT_EQ(scene.getPlayLayer()->getTutorialNode()->getCommentLabel()->getOpacity(), 0);
     game.wait(2.7f);
@@ -122,8 +120,8 @@ TEST(FlowPlay, NextBuildsTheFollowingLevelInTheSamePlayLayer) {
     EXPECT_EQ(hud->getPosition(), eng::Vec2(0, 0));
     EXPECT_EQ(scene.getHudLayer()->getLevelLabel()->getString(), "2");
     EXPECT_EQ(scene.getHudLayer()->getLevelLabel()->getOpacity(), 200);
-    EXPECT_TRUE(onScreen(scene.getMenuButton()));
-    EXPECT_TRUE(onScreen(scene.getExitButton()));
+    EXPECT_TRUE(game.onScreen(scene.getMenuButton()));
+    EXPECT_TRUE(game.onScreen(scene.getExitButton()));
     EXPECT_EQ(scene.getHudLayer()->getTitleLabel()->getString(), Game::text("tutorial_title_2"));
 }
 
@@ -154,8 +152,8 @@ TEST(FlowPlay, HomeReturnsToTheLevelSelection) {
     EXPECT_EQ(scene.getPlayLayer(), nullptr);
     EXPECT_EQ(scene.getHudLayer(), nullptr);
     EXPECT_EQ(scene.getOverlay()->getOpacity(), 0);
-    EXPECT_TRUE(onScreen(scene.getMenuButton()));
-    EXPECT_TRUE(onScreen(scene.getExitButton()));
+    EXPECT_TRUE(game.onScreen(scene.getMenuButton()));
+    EXPECT_TRUE(game.onScreen(scene.getExitButton()));
 }
 
 TEST(FlowPlay, SecondTapOnNextDuringTheSlideOutSkipsNoLevel) {

@@ -15,7 +15,9 @@
 #include "GameApplication.h"
 #include "GameConstants.h"
 #include "GroundNode.h"
+#include "LevelLayer.h"
 #include "LevelManager.h"
+#include "LevelNode.h"
 #include "MainScene.h"
 #include "StringManager.h"
 #include "TileNode.h"
@@ -30,10 +32,10 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 class Game {
 public:
-    Game() {
+    explicit Game(int frameWidth = 320, int frameHeight = 480) {
         eng::TestOptions options;
-        options.frameWidth = 320;
-        options.frameHeight = 480;
+        options.frameWidth = frameWidth;
+        options.frameHeight = frameHeight;
         eng::Engine& engine = eng::Engine::createForTests(options);
         eng::setLogToStderr(false);
         engine.platform().setLanguageOverride("en");
@@ -110,6 +112,39 @@ public:
         return box && box->getMessageLabel() ? box->getMessageLabel()->getString() : std::string();
     }
     eng::Vec2 centreOf(const eng::Node* node) const { return node->getWorldBoundingBox().center(); }
+    // A corner button is on screen when it is not parked above the screen's top edge.
+    bool onScreen(const eng::Node* button) const {
+        return button->getPositionY() < engine().view().getVisibleSize().height;
+    }
+    LevelNode* levelButton(int level) const {
+        if (!scene().getLevelLayer()) return nullptr;
+        for (const auto& button : scene().getLevelLayer()->getLevelButtons())
+            if (button->getLevel() == level) return button.get();
+        return nullptr;
+    }
+    void tapLevel(int level) const {
+        LevelNode* button = levelButton(level);
+        if (!button) {
+            ADD_FAILURE() << "no button of level " << level;
+            return;
+        }
+        tap(centreOf(button->getBaseSprite()));
+    }
+    // Taps the first (confirm) or second (cancel) button of the box up.
+    void answer(int button) const {
+        MessageBoxLayer* box = scene().getMessageBoxLayer();
+        ASSERT_NE(box, nullptr);
+        IconButtonNode* target = button == 1 ? box->getButton1() : box->getButton2();
+        ASSERT_NE(target, nullptr);
+        tap(centreOf(target));
+    }
+
+    // Every rule of the scene controller's consistency check holds; a failure lists the broken ones.
+    void expectConsistent() const {
+        std::string faults;
+        for (const std::string& fault : scene().checkConsistency()) faults += "\n  " + fault;
+        EXPECT_TRUE(faults.empty()) << "at " << engine().time() << " s:" << faults;
+    }
 
     // ---- reaching screens -----------------------------------------------------------------------
     void toLevelList() const {
@@ -147,24 +182,36 @@ public:
         return std::nullopt;
     }
 
-    // Drags every movable group home with real touches, one drag per group.
-    void solveBoard() const {
-        struct Home { TileNode* tile; int x, y; };
+    // One tile of each movable group and the slot it belongs in. Read before the first drop: a
+    // drop moves the tiles' slots to where they landed.
+    struct Home { eng::Handle<TileNode> tile; int x, y; };
+    std::vector<Home> homesOf(const GroundNode& ground) const {
         std::vector<Home> homes;
         std::vector<int> groups;
-        for (const auto& tile : board().getMovableTiles()) {
+        for (const auto& tile : ground.getMovableTiles()) {
             if (std::find(groups.begin(), groups.end(), tile->getGroup()) != groups.end()) continue;
             groups.push_back(tile->getGroup());
-            homes.push_back({tile.get(), tile->getSlotX(), tile->getSlotY()});
+            homes.push_back({tile, tile->getSlotX(), tile->getSlotY()});
         }
+        return homes;
+    }
+    // Drags the group of `home` into its slots with a real touch; false when no point of its tile
+    // is free to grab.
+    bool dragHome(const Home& home, int moves = 10) const {
+        std::optional<eng::Vec2> grab = grabPoint(home.tile.get());
+        if (!grab) return false;
         const float lift = board().getTileSize().height / 8;  // off the seam between two slots
-        for (const Home& home : homes) {
+        const eng::Vec2 target = board().getGridPos(home.x, home.y) + eng::Vec2(0, lift);
+        const eng::Vec2 delta = target - home.tile->getPosition();
+        drag(toScene(*grab), toScene(*grab + delta), moves);
+        return true;
+    }
+
+    // Drags every movable group home with real touches, one drag per group.
+    void solveBoard() const {
+        for (const Home& home : homesOf(board())) {
             if (!scene().getPlayLayer() || board().isClearedLevel()) return;
-            std::optional<eng::Vec2> grab = grabPoint(home.tile);
-            ASSERT_TRUE(grab) << "no free point on tile " << home.tile->getIndex();
-            const eng::Vec2 target = board().getGridPos(home.x, home.y) + eng::Vec2(0, lift);
-            const eng::Vec2 delta = target - home.tile->getPosition();
-            drag(toScene(*grab), toScene(*grab + delta));
+            ASSERT_TRUE(dragHome(home)) << "no free point on tile " << home.tile->getIndex();
             wait(0.4f);
         }
     }

@@ -18,13 +18,6 @@ int heard(const Game& game, AudioManager::AUDIOTYPE kind) {
     return count;
 }
 
-LevelNode* levelButton(const MainScene& scene, int level) {
-    if (!scene.getLevelLayer()) return nullptr;
-    for (const auto& button : scene.getLevelLayer()->getLevelButtons())
-        if (button->getLevel() == level) return button.get();
-    return nullptr;
-}
-
 TEST(PlayNewPlayer, FromTheTitleThroughLevelsOneToThree) {
     Game game;
     // A new player's run starts with no level played; earlier tests in this process played some.
@@ -49,16 +42,16 @@ TEST(PlayNewPlayer, FromTheTitleThroughLevelsOneToThree) {
     game.wait(2.5f);
     EXPECT_EQ(scene.getMainMenuLayer(), nullptr) << "the title slid out and is gone";
     for (int level = 1; level <= 9; ++level) {
-        LevelNode* button = levelButton(scene, level);
+        LevelNode* button = game.levelButton(level);
         ASSERT_TRUE(button) << "level " << level;
         EXPECT_TRUE(button->getReady());
     }
-    ASSERT_TRUE(levelButton(scene, 1)->getActorNode()) << "level 1 is the one to play next";
+    ASSERT_TRUE(game.levelButton(1)->getActorNode()) << "level 1 is the one to play next";
 
     // Level 1, then the next button of each popup, up to level 3.
     game.posted();
     const int clicksBefore = heard(game, AudioManager::SOUND_BUTTON);
-    game.tap(game.centreOf(levelButton(scene, 1)->getBaseSprite()));
+    game.tap(game.centreOf(game.levelButton(1)->getBaseSprite()));
     EXPECT_EQ(heard(game, AudioManager::SOUND_BUTTON), clicksBefore + 1) << "the level button clicks";
     for (int level = 1; level <= 3; ++level) {
         SCOPED_TRACE(level);
