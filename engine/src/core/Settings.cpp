@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "eng/Log.h"
+#include "platform/Target.h"
 
 namespace eng {
 namespace {
@@ -269,6 +270,7 @@ bool Settings::save() {
         log("Settings file %s could not be saved (%s)", path_.c_str(), error.c_str());
         return false;
     }
+    target::storedFilesChanged();
     return true;
 }
 

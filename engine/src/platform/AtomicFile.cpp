@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/Target.h"
+
 namespace eng {
 
 namespace {
@@ -69,6 +71,7 @@ bool writeFileAtomically(const std::string& path, const std::string& text, std::
         ::fsync(dir);
         ::close(dir);
     }
+    target::storedFilesChanged();
     return true;
 }
 

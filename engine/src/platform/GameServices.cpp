@@ -12,8 +12,10 @@
 #include <system_error>
 #include <nlohmann/json.hpp>
 
+#include "eng/Engine.h"
 #include "eng/Log.h"
 #include "platform/AtomicFile.h"
+#include "platform/Target.h"
 
 namespace eng {
 
@@ -164,6 +166,11 @@ std::vector<std::pair<std::string, int32_t>> GameServices::storedScores() const 
 }
 
 void GameServices::runOnWorker(std::function<void()> job) {
+    // Without threads the answer still comes later, from the main loop.
+    if (!target::hasThreads()) {
+        Engine::get().runOnMainThread(std::move(job));
+        return;
+    }
     std::vector<std::thread> finished;
     {
         std::lock_guard<std::mutex> lock(mutex_);
