@@ -33,8 +33,19 @@
     failed.hidden = false;
   }
 
+  // "?seed=N&lang=xx" reach the game as its --seed and --lang flags (tests compare runs).
+  function gameArguments() {
+    var query = new URLSearchParams(location.search);
+    var args = [];
+    if (/^\d+$/.test(query.get('seed') || '')) args.push('--seed', query.get('seed'));
+    if (/^[a-z]{2}$/.test(query.get('lang') || '')) args.push('--lang', query.get('lang'));
+    return args;
+  }
+
+  var folder = pictureFolder();
   var Module = window.Module = {
     canvas: canvas,
+    arguments: gameArguments(),
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     // The data loaders report "Downloading data... (done/total)" over all packages.
@@ -87,11 +98,12 @@
       document.body.appendChild(script);
     });
   }
-  load(['isopath-common.js', 'isopath-' + pictureFolder() + '.js', 'isopath.js']);
+  load(['isopath-common.js', 'isopath-' + folder + '.js', 'isopath.js']);
 
   // ---- offline play: the service worker keeps what was loaded.
   if ('serviceWorker' in navigator) {
-    navigator.serviceWorker.register('sw.js').catch(function (error) {
+    // The worker keeps this screen's picture folder beside the shared files.
+    navigator.serviceWorker.register('sw.js?pictures=' + folder).catch(function (error) {
       console.warn('Isopath: no offline play (' + error + ')');
     });
   }

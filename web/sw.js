@@ -5,13 +5,19 @@
 
 const BUILD = '@BUILD@';
 const CACHE = 'isopath-' + BUILD;
-// The page, the code and the shared data; a picture folder is kept when the page first loads it.
+// The page, the code and the shared data; picture folders are added below.
 const SHELL = @SHELL@;
 const PICTURES = /isopath-(SD|HD|HDR)\.(js|data)$/;
 
-// The picture folders an earlier build had fetched, so an update keeps the game playable offline.
-async function earlierPictureFiles() {
+// The page's picture folder (named in the worker's address), and those an earlier build had
+// fetched, so an update keeps the game playable offline.
+async function pictureFiles() {
   const files = new Set();
+  const folder = new URL(self.location.href).searchParams.get('pictures');
+  if (['SD', 'HD', 'HDR'].includes(folder)) {
+    files.add(`isopath-${folder}.js`);
+    files.add(`isopath-${folder}.data`);
+  }
   for (const name of await caches.keys()) {
     if (!name.startsWith('isopath-') || name === CACHE) continue;
     const cache = await caches.open(name);
@@ -26,7 +32,7 @@ async function earlierPictureFiles() {
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
-    await cache.addAll(SHELL.concat(await earlierPictureFiles()));
+    await cache.addAll(SHELL.concat(await pictureFiles()));
     await self.skipWaiting();
   })());
 });

@@ -23,7 +23,8 @@ sources=(
   freetype=2.12.1+dfsg-5+deb12u4
   pugixml=1.13-0.2
 )
-host_packages=(emscripten dpkg-dev nlohmann-json3-dev)
+# chromium: the browser tests (tests/web).
+host_packages=(emscripten dpkg-dev nlohmann-json3-dev chromium)
 
 say() { echo "web setup: $*" >&2; }
 

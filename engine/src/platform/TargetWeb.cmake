@@ -8,8 +8,8 @@ target_link_options(isopath_engine PUBLIC
   -sFORCE_FILESYSTEM=1
   -lidbfs.js
   "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/TargetWeb.js"
-  -sEXPORTED_FUNCTIONS=_main,_isopath_dump,_isopath_back,_isopath_set_hidden
-  -sEXPORTED_RUNTIME_METHODS=ccall,cwrap
+  -sEXPORTED_FUNCTIONS=_main,_isopath_dump,_isopath_back,_isopath_set_hidden,_isopath_step_frames
+  -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_functions}
   -sALLOW_MEMORY_GROWTH=1
   -sMIN_WEBGL_VERSION=1

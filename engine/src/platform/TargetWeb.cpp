@@ -5,7 +5,7 @@
 // The page talks to the game through exported functions: isopath_dump (the automation dump, as
 // the script's `dump` prints it), isopath_back (the back key, from the page's history) and
 // isopath_set_hidden (the tab hidden or shown: no frames come while hidden, so the game must
-// hear it at once), and the game calls the page's Module.isopathEnded when the run ends.
+// hear it at once) and isopath_step_frames (the frame-cost benchmark), and the game calls the page's Module.isopathEnded when the run ends.
 #include "platform/Target.h"
 
 #include <SDL.h>
@@ -84,6 +84,16 @@ EMSCRIPTEN_KEEPALIVE void isopath_back() {
     event.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
     event.key.keysym.sym = SDLK_AC_BACK;
     SDL_PushEvent(&event);
+}
+
+// Runs `count` frames at once, outside the browser's pacing, and returns the milliseconds they
+// took (the frame-cost benchmark).
+EMSCRIPTEN_KEEPALIVE double isopath_step_frames(int count) {
+    eng::target::RunHooks& hooks = eng::target::runningHooks();
+    double start = emscripten_get_now();
+    for (int i = 0; i < count && hooks.frame && hooks.frame(); ++i) {
+    }
+    return emscripten_get_now() - start;
 }
 
 EMSCRIPTEN_KEEPALIVE void isopath_set_hidden(int hidden) {
