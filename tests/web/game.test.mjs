@@ -47,7 +47,7 @@ for (const phone of phones) {
             // The popup's next button builds the next board in the same play screen.
             await game.tapNode((n) => n.type === 'IconButtonNode' && n.buttonType === 5, 0.1);
             assert.ok(await game.waitFor('NEXT_LEVEL_DONE'), `level ${level + 1} was revealed`);
-            await game.wait(1.2);
+            await game.wait(2.5);
           }
         }
         await game.storedFiles();

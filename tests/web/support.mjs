@@ -201,7 +201,8 @@ export class Game {
     await this.tapNode((n) => n.type === 'LevelNode' && n.level === level, 0.1);
     // The last tile in level order has landed, then the HUD's first entrance.
     if (!await this.waitFor('NEXT_LEVEL_DONE')) throw new Error(`level ${level} was not revealed`);
-    return this.wait(1.2);
+    // The HUD and the tutorial settle before the first touch.
+    return this.wait(2.5);
   }
 
   // Drags every group home by touch, as a player would, one group after another.
