@@ -74,6 +74,8 @@ void GameApplication::onWillEnterForeground() {
     AudioManager::getInstance()->resumeMusic(true);
 }
 
+void GameApplication::onFrameResized() { eng::Engine::get().notifications().post("FRAME_RESIZED"); }
+
 GameApplication::ResourceChoice GameApplication::chooseResources(float frameWidth) {
     if (frameWidth > kMediumResourceWidth) {
         return {kLargeResourceFolder, kLargeResourceWidth / kDesignWidth};

@@ -25,6 +25,8 @@ public:
     bool onLaunched() override;
     void onEnteredBackground() override;
     void onWillEnterForeground() override;
+    // Tells the scene controller, which lays the screens out again when it can.
+    void onFrameResized() override;
     eng::SurfaceAttributes surfaceAttributes() override;
 
     // "--offline": every sign-in to the game services fails, so the signed-out path can be played.

@@ -35,6 +35,8 @@ constexpr float kCornerMoveSeconds = 0.3f;
 constexpr float kCornerEaseRate = 3.0f;
 
 constexpr float kSlideSeconds = 0.3f;
+// A window being dragged resizes the frame many times; the screens are built again once it rests.
+constexpr float kResizeRestSeconds = 0.25f;
 // The HUD's first entrance on a visit is slower than the other slides.
 constexpr float kHudFirstSlideSeconds = 1.0f;
 
@@ -85,7 +87,12 @@ void MainScene::onExit() {
     eng::Node::onExit();
 }
 
-void MainScene::update(float dt) { (void)dt; }
+// The only per-frame work: a layout that waits for a new frame size.
+void MainScene::update(float dt) {
+    if (!layoutPending) return;
+    secondsSinceResize += dt;
+    if (secondsSinceResize >= kResizeRestSeconds && isAtRest()) layOutAgain();
+}
 
 void MainScene::initialize() {
     onCreateBackground();
@@ -138,6 +145,7 @@ void MainScene::registerNotifications() {
         {"SHOW_ALLCLEARMESSAGE", &MainScene::onShowAllClearMessage},
         {"SHOW_PREVLEVELMESSAGE", &MainScene::onShowPrevLevelMessage},
         {"SHOW_CUSTOMMESSAGE", &MainScene::onShowCustomMessage},
+        {"FRAME_RESIZED", &MainScene::onFrameResized},
     };
     eng::Notifications& notes = engine().notifications();
     notes.removeAllObservers(this);
@@ -821,6 +829,48 @@ void MainScene::assertConsistent() const {
     for (const std::string& line : faults) eng::log("Inconsistent stage: %s", line.c_str());
     assert(faults.empty() && "the stage broke a rule of checkConsistency(); see the log");
 #endif
+}
+
+// ================================================================================================
+// A new frame size
+// ================================================================================================
+
+// Until then the view keeps the old layout fitted into the new frame, so a board in play keeps
+// every tile where the player left it.
+void MainScene::onFrameResized(const eng::NoteObject&) {
+    layoutPending = true;
+    secondsSinceResize = 0.0f;
+}
+
+bool MainScene::isAtRest() const {
+    if (playLayer || hudLayer || clearLevelLayer || messageBoxLayer || gameMenuLayer) return false;
+    if (bool(mainMenuLayer) == bool(levelLayer)) return false;
+    const LayerBase* screen = mainMenuLayer ? static_cast<const LayerBase*>(mainMenuLayer.get())
+                                            : static_cast<const LayerBase*>(levelLayer.get());
+    return screen->getDisplay() && !screen->isLeaving() && touchOwner == 0;
+}
+
+void MainScene::layOutAgain() {
+    layoutPending = false;
+    engine().view().adoptFrameLayout();
+    const bool onLevelList = bool(levelLayer);
+    for (eng::Node* node : {static_cast<eng::Node*>(backGroundLayer.get()), static_cast<eng::Node*>(overlay.get()),
+                            static_cast<eng::Node*>(menuButton.get()), static_cast<eng::Node*>(exitButton.get())}) {
+        if (node) node->removeFromParent(true);
+    }
+    removeLayer(mainMenuLayer);
+    removeLayer(levelLayer);
+    onCreateBackground();
+    onCreateOverlay();
+    if (onLevelList) {
+        onCreateLevelLayer();
+        if (levelLayer) levelLayer->showLayerFromDown(0.0f);
+    } else {
+        onCreateMainMenuLayer();
+        if (mainMenuLayer) mainMenuLayer->showLayerFromLeft(0.0f);
+    }
+    onCreateMenuButton();
+    if (onLevelList) onShowExitButton();
 }
 
 void MainScene::describe(eng::Describer& out) const {

@@ -103,6 +103,8 @@ public:
     void onReadyForNextLevel(const eng::NoteObject& object = {});
     void onDoneForNextLevel(const eng::NoteObject& object = {});
     void onExitGame(const eng::NoteObject& object = {});
+    // A new frame size: the screens are built again for it once the game is at rest.
+    void onFrameResized(const eng::NoteObject& object = {});
 
     // ---- navigation (also message-box callbacks) -----------------------------------------------
     void onExitToLevelCallback();
@@ -179,8 +181,14 @@ private:
     void openMessageBox(int boxType, const std::string& text, std::function<void()> button1,
                         std::function<void()> button2);
     void moveCornerButton(eng::Node* button, float y, bool easeOutCurve);
+    // Only the title or the level list stands, still: it can be built again, nothing is lost.
+    bool isAtRest() const;
+    // Builds the background, overlay, corner buttons and the standing screen for the new frame.
+    void layOutAgain();
 
     int touchOwner = 0;
+    bool layoutPending = false;
+    float secondsSinceResize = 0.0f;
     eng::Handle<eng::ColorLayer> overlay;
     eng::Handle<MainMenuLayer> mainMenuLayer;
     eng::Handle<PlayLayer> playLayer;

@@ -54,3 +54,43 @@ TEST(View, RejectsSizesThatAreNotPositive) {
     EXPECT_EQ(Size(720, 1280), view.getFrameSize());
     EXPECT_EQ(Size(360, 640), view.getDesignSize());
 }
+
+// A resized frame keeps the layout it had, fitted whole and centred, until the game adopts the
+// frame's own visible area; a frame of the same shape needs no new layout at all.
+TEST(View, ResizeKeepsTheLayoutFittedUntilAdopted) {
+    View view;
+    view.setDesignResolution(320, 480);
+    view.setFrameSize(360, 640);
+    const Size portrait = view.getVisibleSize();
+    const Vec2 portraitOrigin = view.getVisibleOrigin();
+
+    view.resizeFrame(640, 360);  // turned to landscape
+    ASSERT_TRUE(view.isLayoutHeld());
+    EXPECT_FLOAT_EQ(portrait.width, view.getVisibleSize().width);
+    EXPECT_FLOAT_EQ(portrait.height, view.getVisibleSize().height);
+    // The layout's height fills the frame's; the bands left and right are equal.
+    EXPECT_FLOAT_EQ(360.0f / portrait.height, view.getScale());
+    Vec2 bottomLeft = view.sceneToFrameGL(portraitOrigin);
+    Vec2 topRight = view.sceneToFrameGL(portraitOrigin + Vec2(portrait.width, portrait.height));
+    EXPECT_NEAR(0.0f, bottomLeft.y, 1e-3f);
+    EXPECT_NEAR(360.0f, topRight.y, 1e-3f);
+    EXPECT_NEAR(640.0f - topRight.x, bottomLeft.x, 1e-3f);
+    // A touch lands on the scene point drawn under it (frame y runs downwards).
+    Vec2 p(100, 200);
+    Vec2 px = view.sceneToFrameGL(p);
+    Vec2 back = view.frameToScene(px.x, 360.0f - px.y);
+    EXPECT_NEAR(p.x, back.x, 1e-3f);
+    EXPECT_NEAR(p.y, back.y, 1e-3f);
+
+    view.resizeFrame(720, 405);  // a second resize keeps the first layout, not the fitted one
+    EXPECT_FLOAT_EQ(portrait.width, view.getVisibleSize().width);
+
+    view.adoptFrameLayout();
+    EXPECT_FALSE(view.isLayoutHeld());
+    EXPECT_FLOAT_EQ(320.0f, view.getVisibleSize().width);
+    EXPECT_NEAR(180.0f, view.getVisibleSize().height, 1e-3f);
+
+    view.resizeFrame(1440, 810);  // same shape, twice the size
+    EXPECT_FALSE(view.isLayoutHeld());
+    EXPECT_FLOAT_EQ(4.5f, view.getScale());
+}

@@ -21,6 +21,10 @@ public:
     virtual bool onLaunched() = 0;
     virtual void onEnteredBackground() {}
     virtual void onWillEnterForeground() {}
+    // The frame changed size (a window resized or made full screen, a phone turned). The view
+    // keeps the old layout fitted into the new frame until the game adopts the new one
+    // (View::adoptFrameLayout) once its screens are laid out again.
+    virtual void onFrameResized() {}
     // Asked before the view is created.
     virtual SurfaceAttributes surfaceAttributes() { return {}; }
     // Extra command-line flags of the game, shown in --help: pairs of flag and description.

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/Target.h"
+
 namespace eng {
 
 namespace {
@@ -166,6 +168,8 @@ bool writeFileAtomically(const std::string& path, const std::string& text, std::
         ::unlink(temp.c_str());
         return false;
     }
+    // The file is in place even when the folder sync fails; a browser's storage must learn of it.
+    target::storedFilesChanged();
     return syncFolder(folderOf(path), error);
 }
 

@@ -4,6 +4,7 @@
 
 #include "eng/Application.h"
 #include "eng/Engine.h"
+#include "eng/Log.h"
 #include "render/RenderSystem.h"
 
 namespace eng {
@@ -55,7 +56,9 @@ void EventPump::handle(const SDL_Event& e) {
 
     case SDL_KEYUP:
         if (e.key.repeat) break;
-        if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
+        if (e.key.keysym.scancode == SDL_SCANCODE_F11) {
+            toggleFullScreen();
+        } else if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
             engine_.input().keyReleased(Key::Back);
         } else {
             engine_.input().keyReleased(Key::Other);
@@ -71,6 +74,9 @@ void EventPump::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             enterForeground();
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            frameResized();
             break;
         default:
             break;
@@ -129,6 +135,25 @@ Vec2 EventPump::windowToFrame(float x, float y) const {
     if (w <= 0 || h <= 0) return {x, y};
     // On high-density screens the frame has more pixels than the window has coordinates.
     return {x * frame.width / w, y * frame.height / h};
+}
+
+void EventPump::frameResized() {
+    SDL_Window* window = render::window();
+    int width = 0, height = 0;
+    if (window) SDL_GL_GetDrawableSize(window, &width, &height);
+    Size frame = engine_.view().getFrameSize();
+    if (width <= 0 || height <= 0 || (width == frame.width && height == frame.height)) return;
+    engine_.view().resizeFrame(width, height);
+    app_.onFrameResized();
+}
+
+void EventPump::toggleFullScreen() {
+    SDL_Window* window = render::window();
+    if (!window) return;
+    bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        log("Could not switch full screen: %s", SDL_GetError());
+    }
 }
 
 Vec2 EventPump::toScene(Vec2 framePoint) const {

@@ -3,8 +3,9 @@
 //
 // Implements: one touch at a time from the left mouse button or a touch screen (the mouse events
 // SDL makes up from touches are ignored), the back key (Escape, Android's AC_BACK) and other key
-// releases, background and foreground from minimise/restore and focus, and quit.
-// Lacks: multi-touch, text input, window resizing.
+// releases, background and foreground from minimise/restore and focus, a new frame size when
+// the window is resized, full screen on F11, and quit.
+// Lacks: multi-touch, text input.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +40,9 @@ private:
     // Window coordinates (as mouse events give them) to frame pixels.
     Vec2 windowToFrame(float x, float y) const;
     Vec2 toScene(Vec2 framePoint) const;
+    // The window's drawable size became the frame's: the view and the app hear of it.
+    void frameResized();
+    void toggleFullScreen();
 
     Engine& engine_;
     Application& app_;

@@ -4,6 +4,7 @@
 
 #include "eng/Engine.h"
 #include "platform/EventPump.h"
+#include "platform/Target.h"
 #include "render/RenderSystem.h"
 
 namespace eng {
@@ -36,10 +37,12 @@ public:
         render::present();
         double spent = double(SDL_GetPerformanceCounter() - frameStart_) / double(SDL_GetPerformanceFrequency());
         double left = engine_.getAnimationInterval() - spent;
-        if (left > kPacingSlack) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+        if (left > kPacingSlack && target::pacesFrames()) SDL_Delay(static_cast<Uint32>(left * 1000.0));
     }
 
-    void rest() override { SDL_Delay(kRestMilliseconds); }
+    void rest() override {
+        if (target::pacesFrames()) SDL_Delay(kRestMilliseconds);
+    }
 
 private:
     Engine& engine_;

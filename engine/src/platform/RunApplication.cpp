@@ -18,6 +18,7 @@
 #include "platform/FrameLoop.h"
 #include "platform/Script.h"
 #include "platform/ScriptRunner.h"
+#include "platform/Target.h"
 
 #ifndef ISOPATH_DEFAULT_RESOURCE_ROOT
 #define ISOPATH_DEFAULT_RESOURCE_ROOT "."
@@ -119,7 +120,10 @@ void setUpEngine(Engine& engine, const RunOptions& options, const DataFolder& da
     engine.platform().setLanguageOverride(options.language);
     engine.platform().setHeadless(options.headless);
     if (options.seed) seedRandom(*options.seed);
-    engine.view().setFrameSize(options.frameWidth, options.frameHeight);
+    // A page decides the size of its canvas; elsewhere the command line does.
+    int width = options.frameWidth, height = options.frameHeight;
+    target::hostWindowSize(width, height);
+    engine.view().setFrameSize(width, height);
     engine.audio().open(options.headless);
 }
 
@@ -250,7 +254,8 @@ int runApplication(Application& app, int argc, char** argv, const std::string& v
                                                 : makeWindowedBackend(*engine, script != nullptr);
     FrameLoop loop(*engine, pump, *backend, options.frames);
     if (!script) {
-        loop.runUntilEnd();
+        target::runFrames({[&loop] { return loop.runFrame(); }, [] {},
+                           [&pump](bool hidden) { hidden ? pump.enterBackground() : pump.enterForeground(); }});
         return kExitNormal;
     }
     return ScriptRunner(*engine, pump, loop, *script).run();

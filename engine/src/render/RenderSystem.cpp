@@ -3,7 +3,7 @@
 //
 // Implements: windowed and headless surfaces, scene drawing with batching and a draw-call count,
 // frame read-back and PNG screenshots.
-// Lacks: more than one window, resizing (the frame size is fixed at creation), multisampling.
+// Lacks: more than one window, multisampling.
 #include "render/RenderSystem.h"
 
 #include <GLES2/gl2.h>
@@ -16,6 +16,7 @@
 #include "eng/Log.h"
 #include "eng/Node.h"
 #include "eng/View.h"
+#include "platform/Target.h"
 #include "render/RenderState.h"
 
 namespace eng::render {
@@ -81,7 +82,7 @@ void destroyWindowAndContext(RenderState& s) {
 
 bool createWindowAndContext(RenderState& s, const SurfaceConfig& config, const SurfaceAttributes& attributes) {
     requestContext(attributes);
-    Uint32 flags = SDL_WINDOW_OPENGL | (config.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    Uint32 flags = SDL_WINDOW_OPENGL | (config.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN | target::windowFlags());
     s.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 config.width, config.height, flags);
     if (s.window) s.context = SDL_GL_CreateContext(s.window);

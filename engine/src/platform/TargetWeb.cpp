@@ -1,0 +1,104 @@
+// The web target: the browser owns the main loop and paces the frames, there are no worker
+// threads, the data folder lives in the browser's IndexedDB (TargetWeb.js mounts it before main
+// and stores it after every save) and the window is the page's canvas at full device pixels.
+//
+// The page talks to the game through exported functions: isopath_dump (the automation dump, as
+// the script's `dump` prints it), isopath_back (the back key, from the page's history) and
+// isopath_set_hidden (the tab hidden or shown: no frames come while hidden, so the game must
+// hear it at once) and isopath_step_frames (the frame-cost benchmark), and the game calls the page's Module.isopathEnded when the run ends.
+#include "platform/Target.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <memory>
+#include <string>
+
+#include "eng/Engine.h"
+#include "platform/Dump.h"
+
+namespace eng::target {
+
+// Lives as long as the page; empty once the run has ended.
+RunHooks& runningHooks() {
+    static RunHooks hooks;
+    return hooks;
+}
+
+namespace {
+
+void runOneFrame(void*) {
+    RunHooks& hooks = runningHooks();
+    if (hooks.frame()) return;
+    emscripten_cancel_main_loop();
+    hooks.ended();
+    hooks = RunHooks{};
+    EM_ASM({
+        if (Module['isopathEnded']) Module['isopathEnded']();
+    });
+}
+
+}  // namespace
+
+void runFrames(RunHooks hooks) {
+    runningHooks() = std::move(hooks);
+    // 0: the browser's own frame rate; true: main stops here and its locals stay alive.
+    emscripten_set_main_loop_arg(runOneFrame, nullptr, 0, true);
+}
+
+bool pacesFrames() { return false; }
+
+bool hasThreads() { return false; }
+
+uint32_t windowFlags() { return SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI; }
+
+bool hostWindowSize(int& width, int& height) {
+    width = EM_ASM_INT({ return window.innerWidth; });
+    height = EM_ASM_INT({ return window.innerHeight; });
+    return width > 0 && height > 0;
+}
+
+void storedFilesChanged() {
+    EM_ASM({
+        if (Module['isopathStoreFiles']) Module['isopathStoreFiles']();
+    });
+}
+
+}  // namespace eng::target
+
+extern "C" {
+
+// The automation dump as one line of JSON; valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* isopath_dump() {
+    static std::string line;
+    eng::Engine* engine = eng::Engine::getIfCreated();
+    line = engine ? eng::formatDump(eng::buildDump(*engine)) : std::string("null");
+    return line.c_str();
+}
+
+// The back key, as the event pump sees it on a phone: handled with the next frame's events.
+EMSCRIPTEN_KEEPALIVE void isopath_back() {
+    SDL_Event event{};
+    event.type = SDL_KEYUP;
+    event.key.state = SDL_RELEASED;
+    event.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    event.key.keysym.sym = SDLK_AC_BACK;
+    SDL_PushEvent(&event);
+}
+
+// Runs `count` frames at once, outside the browser's pacing, and returns the milliseconds they
+// took (the frame-cost benchmark).
+EMSCRIPTEN_KEEPALIVE double isopath_step_frames(int count) {
+    eng::target::RunHooks& hooks = eng::target::runningHooks();
+    double start = emscripten_get_now();
+    for (int i = 0; i < count && hooks.frame && hooks.frame(); ++i) {
+    }
+    return emscripten_get_now() - start;
+}
+
+EMSCRIPTEN_KEEPALIVE void isopath_set_hidden(int hidden) {
+    eng::target::RunHooks& hooks = eng::target::runningHooks();
+    if (hooks.setBackground) hooks.setBackground(hidden != 0);
+}
+
+}

@@ -1,0 +1,54 @@
+#!/usr/bin/env python3
+"""Writes the web build's page beside the game's code and data: the page and its script, the
+manifest, the icons (rendered from web/icon.svg) and the service worker, whose build id is a hash
+of everything it serves, so every change of the game gives the browser a new worker."""
+import argparse
+import hashlib
+import json
+import shutil
+import subprocess
+import sys
+from pathlib import Path
+
+PAGE_FILES = ["index.html", "page.js", "manifest.webmanifest"]
+ICON_SIZES = [192, 512]
+# Loaded by every page; the picture folders are cached when a page first loads one.
+SHELL_FILES = ["./", "index.html", "page.js", "manifest.webmanifest", "icon-192.png", "icon-512.png",
+               "isopath.js", "isopath.wasm", "isopath-common.js", "isopath-common.data"]
+PICTURE_FOLDERS = ["SD", "HD", "HDR"]
+
+
+def build_id(out: Path) -> str:
+    digest = hashlib.sha256()
+    served = [f for f in SHELL_FILES if f != "./"]
+    served += [f"isopath-{folder}.{kind}" for folder in PICTURE_FOLDERS for kind in ("js", "data")]
+    for name in served:
+        digest.update(name.encode())
+        digest.update((out / name).read_bytes())
+    return digest.hexdigest()[:16]
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--web-dir", type=Path, required=True, help="the page's sources (web/)")
+    parser.add_argument("--out", type=Path, required=True, help="the web build folder")
+    parser.add_argument("--rsvg", required=True, help="rsvg-convert")
+    args = parser.parse_args()
+
+    for name in PAGE_FILES:
+        shutil.copyfile(args.web_dir / name, args.out / name)
+    for size in ICON_SIZES:
+        subprocess.run([args.rsvg, "-w", str(size), "-h", str(size), "-o",
+                        str(args.out / f"icon-{size}.png"), str(args.web_dir / "icon.svg")], check=True)
+    missing = [f for f in SHELL_FILES[1:] if not (args.out / f).exists()]
+    if missing:
+        print(f"make_page: missing in {args.out}: {', '.join(missing)}", file=sys.stderr)
+        return 1
+    worker = (args.web_dir / "sw.js").read_text()
+    worker = worker.replace("@BUILD@", build_id(args.out)).replace("@SHELL@", json.dumps(SHELL_FILES))
+    (args.out / "sw.js").write_text(worker)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
