@@ -78,6 +78,20 @@ TEST(ScriptParser, AFileNameWithANulIsRefused) {
     EXPECT_EQ(plain.command->file, "state 1.json");
 }
 
+// Every blank that separates words also makes a line blank: a line of vertical tabs once reached
+// the command word of a line without words.
+TEST(ScriptParser, AnyBlankSeparatesWordsAndALineOfBlanksIsBlank) {
+    for (const char* blank : {"\v", "\f", " \v\t\f\r", "\v# a comment", "\f\n"}) {
+        ParsedLine parsed = parseScriptLine(blank, 1);
+        EXPECT_FALSE(parsed.command);
+        EXPECT_EQ(parsed.error, "");
+    }
+    ParsedLine tap = parseScriptLine("\vtap\f1\v2\f", 1);
+    ASSERT_TRUE(tap.command) << tap.error;
+    EXPECT_EQ(tap.command->kind, ScriptCommand::Kind::Tap);
+    EXPECT_EQ(tap.command->from, Vec2(1, 2));
+}
+
 TEST(ScriptParser, WaitTakesAnyNumberOfSecondsInItsRange) {
     struct Case {
         const char* seconds;

@@ -18,10 +18,13 @@ using Kind = ScriptCommand::Kind;
 constexpr double kMaxWaitSeconds = 24 * 3600;
 constexpr long kMaxFrames = 24L * 3600 * 60;
 
+// The same blanks that split words (a line of only vertical tabs or form feeds is blank too).
+constexpr const char* kBlanks = " \t\n\v\f\r";
+
 std::string trim(const std::string& s) {
-    size_t b = s.find_first_not_of(" \t\r\n");
+    size_t b = s.find_first_not_of(kBlanks);
     if (b == std::string::npos) return {};
-    size_t e = s.find_last_not_of(" \t\r\n");
+    size_t e = s.find_last_not_of(kBlanks);
     return s.substr(b, e - b + 1);
 }
 
