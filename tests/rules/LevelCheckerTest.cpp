@@ -127,6 +127,8 @@ TEST(LevelChecker, AKindOrCodeOutOfRangeIsRefusedAlone) {
         EXPECT_NE(issues[0].detail.find(c.says), std::string::npos) << issues[0].detail;
         const auto decoded = LevelChecker::decode(1, LevelEntry{c.kind, codes});
         EXPECT_EQ(decoded->getCount(), c.badIndex < 0 ? 6 : 5) << "a code that is none is left out";
+        // The walk reads the kind and every tile type back (the sanitizer build checks the loads).
+        LevelChecker::walkHome(*decoded, 0);
     }
 }
 
