@@ -1,6 +1,7 @@
 // Shared by the fuzz targets: a scratch folder for the readers that take a file, and a quiet log.
 #pragma once
 
+#include <sanitizer/common_interface_defs.h>
 #include <stdlib.h>
 
 #include <cstdint>
@@ -14,13 +15,16 @@
 
 namespace fuzz {
 
-// A folder of this process's own, made on first use and removed at exit; in memory where the
-// system has such a folder, since the targets write a file for every input.
+// A folder of this process's own, made on first use and removed at exit, also when a finding
+// ends the run; in memory where the system has such a folder, since the targets write a file for
+// every input.
 class Scratch {
 public:
-    static const std::string& folder() {
-        static Scratch scratch;
-        return scratch.path_;
+    static const std::string& folder() { return instance().path_; }
+
+    static void remove() {
+        std::error_code ignored;
+        std::filesystem::remove_all(instance().path_, ignored);
     }
 
     // Empties the folder (a reader may have left copies of the file beside it).
@@ -39,6 +43,11 @@ public:
     }
 
 private:
+    static Scratch& instance() {
+        static Scratch scratch;
+        return scratch;
+    }
+
     Scratch() {
         std::error_code ec;
         std::filesystem::path base = "/dev/shm";
@@ -49,11 +58,9 @@ private:
             std::abort();
         }
         path_ = pattern;
+        __sanitizer_set_death_callback([] { remove(); });
     }
-    ~Scratch() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
+    ~Scratch() { remove(); }
     std::string path_;
 };
 
@@ -69,6 +76,7 @@ inline void quietLog() {
     do {                                                                                   \
         if (!(condition)) {                                                                \
             std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
+            fuzz::Scratch::remove();                                                       \
             std::abort();                                                                  \
         }                                                                                  \
     } while (0)
