@@ -55,13 +55,25 @@ std::string ActorNode::getFrameName(ACTORTYPE type, DIRTYPE) {
     return "actor_0" + std::to_string(static_cast<int>(type)) + ".png";
 }
 
+bool ActorNode::hasPicture(ACTORTYPE type, DIRTYPE dir) {
+    const std::string name = getFrameName(type, dir);
+    if (eng::Engine::get().files().exists(name)) return true;
+    eng::log("could not found frame file : %s", name.c_str());
+    return false;
+}
+
 void ActorNode::createBaseNode(ACTORTYPE type, DIRTYPE dir) {
     removeBaseNode();
-    const std::string name = getFrameName(type, dir);
-    if (!eng::Engine::get().files().exists(name)) {
-        eng::log("could not found frame file : %s", name.c_str());
-        return;
+    if (!hasPicture(type, dir)) {
+        // The type comes from the settings file, which a player or an older version may have
+        // left with a type the game has no picture for: show the default character instead of
+        // none at all.
+        if (type == ACTOR_DEFAULT) return;
+        eng::log("Actor type %d has no picture: showing the default actor", static_cast<int>(type));
+        type = ACTOR_DEFAULT;
+        if (!hasPicture(type, dir)) return;
     }
+    const std::string name = getFrameName(type, dir);
     eng::Handle<eng::Texture> texture = eng::Engine::get().textures().get(name);
     if (!texture) return;  // unreadable: the cache has said why
     const eng::Size textureSize = texture->getContentSize();

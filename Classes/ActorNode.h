@@ -24,7 +24,8 @@ public:
     void describe(eng::Describer& out) const override;
 
     // Keeps type and direction and builds the sprite; anchor, size, scale and position are the
-    // caller's, and the size must be set first.
+    // caller's, and the size must be set first. A type without a picture shows the default
+    // actor's (logged); the type is kept as given.
     void initialize(ACTORTYPE actorType, DIRTYPE dirType);
     // "actor_0" + the type + ".png": type 1 is actor_01.png.
     static std::string getFrameName(ACTORTYPE actorType, DIRTYPE dirType);
@@ -50,6 +51,8 @@ public:
     eng::Sprite* getBaseSprite() const { return baseSprite.get(); }
 
 private:
+    // Whether the type's picture exists; logs the missing file otherwise.
+    static bool hasPicture(ACTORTYPE actorType, DIRTYPE dirType);
     // Width of one frame of the picture in points (0 without a picture).
     float frameWidth() const;
     // Scale that fits one frame to the actor's width.

@@ -68,6 +68,7 @@ public:
     }
 
     std::vector<LevelIssue> run() {
+        checkUnreadCodes();
         checkKind();
         checkSize();
         checkTiles();
@@ -95,14 +96,23 @@ private:
         return n;
     }
 
+    // The game stops reading at a 0: whatever follows it is no part of the level.
+    void checkUnreadCodes() {
+        const size_t read = LevelChecker::readCodeCount(entry_);
+        const size_t unread = entry_.codes.size() - read - (read < entry_.codes.size() ? 1 : 0);
+        if (unread > 0)
+            fail("codes", format("code %d is 0, which ends the level: the %d codes after it are never read",
+                                 static_cast<int>(read), static_cast<int>(unread)));
+    }
+
     void checkKind() {
         const int want = LevelChecker::expectedKind(number_);
         if (entry_.kind != want) fail("kind", format("kind %d where the table's pattern has %d", entry_.kind, want));
     }
 
     void checkSize() {
-        if (static_cast<int>(entry_.codes.size()) > LevelData::kCapacity)
-            fail("size", format("%d codes, more than a record holds", static_cast<int>(entry_.codes.size())));
+        const int codes = static_cast<int>(LevelChecker::readCodeCount(entry_));
+        if (codes > LevelData::kCapacity) fail("size", format("%d codes, more than a record holds", codes));
         if (count() < LevelChecker::kMinTiles || count() > LevelChecker::kMaxTiles)
             fail("size", format("%d tiles, outside %d to %d", count(), LevelChecker::kMinTiles, LevelChecker::kMaxTiles));
         if (number_ == LevelChecker::kLargestLevel && count() != LevelChecker::kMaxTiles)
@@ -296,10 +306,36 @@ eng::Handle<LevelData> LevelChecker::decode(int number, const LevelEntry& entry)
     auto data = LevelData::create();
     data->setLevel(number);
     data->setLevelType(static_cast<LevelData::LEVELTYPE>(entry.kind));
-    for (const int code : entry.codes)
-        if (!data->addTileCode(code)) break;
+    const size_t read = readCodeCount(entry);
+    for (size_t i = 0; i < read; ++i) {
+        if (!isTileCode(entry.codes[i])) continue;
+        if (!data->addTileCode(entry.codes[i])) break;
+    }
     return data;
 }
+
+size_t LevelChecker::readCodeCount(const LevelEntry& entry) {
+    return static_cast<size_t>(std::find(entry.codes.begin(), entry.codes.end(), 0) - entry.codes.begin());
+}
+
+namespace {
+
+// Issues for values the decoder cannot stand for: the other rules would read nonsense.
+std::vector<LevelIssue> unreadableValues(int number, const LevelEntry& entry) {
+    std::vector<LevelIssue> issues;
+    if (!LevelChecker::isLevelKind(entry.kind))
+        issues.push_back({number, "kind", format("kind %d is no level kind (%d to %lld)", entry.kind,
+                                                 static_cast<int>(LevelData::LEVEL_NONE), LevelChecker::kMaxLevelKind)});
+    const size_t read = LevelChecker::readCodeCount(entry);
+    for (size_t i = 0; i < read; ++i) {
+        if (LevelChecker::isTileCode(entry.codes[i])) continue;
+        issues.push_back({number, "codes", format("code %d, %d, is no tile code (0 to %lld)", static_cast<int>(i),
+                                                  entry.codes[i], LevelChecker::kMaxTileCode)});
+    }
+    return issues;
+}
+
+}  // namespace
 
 std::vector<BoardTile> LevelChecker::homeTiles(const LevelData& data) {
     std::vector<BoardTile> tiles;
@@ -335,6 +371,8 @@ HomeWalk LevelChecker::walkHome(const LevelData& data, int choice) {
 std::vector<LevelIssue> LevelChecker::checkLevel(int number, const LevelEntry& entry) {
     if (number < 1 || number > kLevelCount)
         return {{number, "kind", format("no level has number %d", number)}};
+    std::vector<LevelIssue> unreadable = unreadableValues(number, entry);
+    if (!unreadable.empty()) return unreadable;
     return LevelRules(number, entry).run();
 }
 

@@ -38,8 +38,18 @@ public:
     static constexpr int kDecoyGroupLevel = 30;    // one begin point carries group 2
     static constexpr int kBlueLevel = 97;          // the only level with colour 6
     static constexpr int kTenGroupLevel = 113;
+    // A tile code has eight decimal digits; a kind is a LEVELTYPE value.
+    static constexpr long long kMaxTileCode = 99'999'999;
+    static constexpr long long kMaxLevelKind = LevelData::LEVEL_LOOP;
 
-    // Decodes an entry into a record carrying the level number.
+    static constexpr bool isTileCode(long long code) { return code >= 0 && code <= kMaxTileCode; }
+    static constexpr bool isLevelKind(long long kind) { return kind >= LevelData::LEVEL_NONE && kind <= kMaxLevelKind; }
+    // The codes the game reads of an entry: those before the first 0, which ends the list.
+    static size_t readCodeCount(const LevelEntry& entry);
+
+    // Decodes an entry into a record carrying the level number, reading the codes as the game
+    // does: up to the first 0 and the record's capacity. Codes that are no tile code are left
+    // out (checkLevel names them).
     static eng::Handle<LevelData> decode(int number, const LevelEntry& entry);
     // The level's tiles settled in their home slots, as the board spawns them.
     static std::vector<BoardTile> homeTiles(const LevelData& data);
@@ -47,7 +57,8 @@ public:
     // when there are fewer), -1 the last.
     static HomeWalk walkHome(const LevelData& data, int choice);
 
-    // Every rule of one level with the given number.
+    // Every rule of one level with the given number. An entry whose kind is no level kind or
+    // which holds a code that is no tile code is reported as that alone.
     static std::vector<LevelIssue> checkLevel(int number, const LevelEntry& entry);
     // The rules of the whole table, then every level's.
     static std::vector<LevelIssue> checkTable(const std::vector<LevelEntry>& table);

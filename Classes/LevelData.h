@@ -8,7 +8,9 @@
 
 class LevelData : public eng::Object {
 public:
-    enum LEVELTYPE {
+    // The kind is read from outside the record (a level file, a table entry); with a fixed
+    // underlying type every int it may carry is a value of the type, never undefined.
+    enum LEVELTYPE : int {
         LEVEL_NONE = 0,
         LEVEL_NORMAL = 1,
         LEVEL_MULTIBEGIN = 2,

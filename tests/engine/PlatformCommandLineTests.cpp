@@ -81,6 +81,10 @@ TEST(PlatformCommandLine, BadFlagsPrintTheUsageAndExitWithTwo) {
         {{"--seed", "1.5"}, "bad value '1.5' for --seed"},
         {{"--lang", "k"}, "bad value 'k' for --lang"},
         {{"--lang", "ko KR"}, "bad value"},
+        {{"--lang", "ko_KR."}, "bad value 'ko_KR.' for --lang"},
+        {{"--lang", "ko_KR@"}, "bad value"},
+        {{"--lang", "ko_"}, "bad value"},
+        {{"--lang", "ko_KR@latin.UTF-8"}, "bad value"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--res-root", dir / "nowhere"}, "--res-root: no such folder"},
     };
@@ -131,6 +135,24 @@ TEST(PlatformCommandLine, TheDataFolderDefaultsToXdgDataHomeAndIsCreated) {
     EXPECT_TRUE(app.headless);
     EXPECT_EQ(std::filesystem::path(app.settingsFile).parent_path(), std::filesystem::path(dir / "isopath"));
     EXPECT_TRUE(std::filesystem::is_directory(dir / "isopath"));
+}
+
+// The system's own locale names, as LANG holds them, are accepted whole.
+TEST(PlatformCommandLine, LanguageCodesMayCarryARegionCodesetAndModifier) {
+    struct Case {
+        const char* code;
+        const char* language;
+    } cases[] = {
+        {"ko_KR.UTF-8", "ko"}, {"ko_KR@dict", "ko"}, {"ko.UTF-8", "ko"}, {"sr_RS.UTF-8@latin", "sr"},
+        {"zh-Hant", "zh"},     {"pt_BR", "pt"},      {"EN", "en"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        TempFolder dir;
+        SettingsProbeApp app;
+        ASSERT_EQ(runWithArgs(app, {"--headless", "--data-dir", dir / "data", "--lang", c.code}), 0);
+        EXPECT_EQ(app.language, c.language);
+    }
 }
 
 }  // namespace

@@ -93,6 +93,40 @@ TEST(Platform, TheDeviceLanguageIsTheOverrideElseTheSystemsElseEnglish) {
     }
 }
 
+// With no override the locale variables decide in the order the C library reads them.
+TEST(Platform, TheSystemLanguageFollowsTheLocaleVariablesInTheirOrder) {
+    struct Case {
+        const char* lcAll;
+        const char* lcMessages;
+        const char* lang;
+        const char* language;
+        const char* expected;
+    } cases[] = {
+        {"ko_KR.UTF-8", nullptr, "en_US.UTF-8", nullptr, "ko"},
+        {nullptr, "ko_KR.UTF-8", "en_US.UTF-8", nullptr, "ko"},
+        {"en_US.UTF-8", "ko_KR.UTF-8", nullptr, nullptr, "en"},
+        {"", "ko_KR.UTF-8", "en_US.UTF-8", nullptr, "ko"},  // an empty variable counts as unset
+        {"C", nullptr, "ko_KR.UTF-8", nullptr, "en"},
+        {nullptr, nullptr, "POSIX", "ko", "en"},  // LANGUAGE does not translate the C locale
+        {nullptr, nullptr, nullptr, "ko", "en"},  // nor an unset one, which is the C locale
+        {nullptr, nullptr, "en_US.UTF-8", "ko:en", "ko"},
+        {nullptr, nullptr, "en_US.UTF-8", ":x:ja_JP", "ja"},
+        {nullptr, "de_DE.UTF-8", "C.UTF-8", "", "de"},
+        {nullptr, nullptr, "C.UTF-8", "ko", "ko"},
+        {"ko_KR.UTF-8@dict", nullptr, nullptr, nullptr, "ko"},
+    };
+    for (const Case& c : cases) {
+        auto text = [](const char* v) { return v ? "'" + std::string(v) + "'" : std::string("unset"); };
+        SCOPED_TRACE("LC_ALL " + text(c.lcAll) + ", LC_MESSAGES " + text(c.lcMessages) + ", LANG " +
+                     text(c.lang) + ", LANGUAGE " + text(c.language));
+        ScopedEnv all("LC_ALL", c.lcAll);
+        ScopedEnv messages("LC_MESSAGES", c.lcMessages);
+        ScopedEnv lang("LANG", c.lang);
+        ScopedEnv language("LANGUAGE", c.language);
+        EXPECT_EQ(Platform().deviceLanguage(), c.expected);
+    }
+}
+
 // ---- SDL events ------------------------------------------------------------------------------
 
 struct Seen {

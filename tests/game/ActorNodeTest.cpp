@@ -1,5 +1,8 @@
 // The actor: its picture, the frame shown for each direction, the landing squash and the fade.
 #include "ActorNode.h"
+
+#include <limits>
+
 #include "BoardTestSupport.h"
 
 namespace board_test {
@@ -72,15 +75,37 @@ TEST_F(ActorNodeTest, ClearEventFadesThePicture) {
     EXPECT_EQ(actor->getBaseSprite()->getOpacity(), 0);
 }
 
-TEST_F(ActorNodeTest, MissingPictureIsLoggedAndTheActorStillWorksInvisibly) {
-    eng::Handle<ActorNode> actor = makeActor(12);
-    EXPECT_EQ(actor->getBaseSprite(), nullptr);
-    EXPECT_EQ(logCount("could not found frame file : actor_012.png"), 1);
-    actor->updateDir(DIR_LEFT);
-    actor->bounce();
-    actor->clearEvent(1.0f);
-    EXPECT_EQ(actor->getNumberOfRunningActions(), 0);
-    EXPECT_TRUE(actor->getChildren().empty());
+// The type is read from the settings file, which may hold any number.
+TEST_F(ActorNodeTest, ATypeWithoutAPictureShowsTheDefaultActorAndIsLogged) {
+    for (const int type : {12, 0, -3, std::numeric_limits<int>::max()}) {
+        SCOPED_TRACE(type);
+        eng::clearLog();
+        eng::Handle<ActorNode> actor = makeActor(type);
+        const eng::Sprite* sprite = actor->getBaseSprite();
+        ASSERT_NE(sprite, nullptr) << "an unknown type must not leave the actor invisible";
+        EXPECT_EQ(sprite->getFileName(), "actor_01.png");
+        EXPECT_EQ(sprite->getTextureRect(), eng::Rect(0, 0, 100, 120));
+        EXPECT_EQ(actor->getActorType(), type);
+        const std::string missing = "actor_0" + std::to_string(type) + ".png";
+        EXPECT_EQ(logCount("could not found frame file : " + missing), 1);
+        EXPECT_EQ(logCount("Actor type " + std::to_string(type) + " has no picture: showing the default actor"), 1);
+    }
+}
+
+TEST_F(ActorNodeTest, WithoutTheDefaultPictureTheActorStillWorksInvisibly) {
+    eng::Engine::get().files().setSearchPaths({ISOPATH_TEST_FIXTURES "/game/empty"});
+    for (const int type : {static_cast<int>(ActorNode::ACTOR_DEFAULT), 12}) {
+        SCOPED_TRACE(type);
+        eng::clearLog();
+        eng::Handle<ActorNode> actor = makeActor(type);
+        EXPECT_EQ(actor->getBaseSprite(), nullptr);
+        EXPECT_EQ(logCount("could not found frame file : actor_01.png"), 1);
+        actor->updateDir(DIR_LEFT);
+        actor->bounce();
+        actor->clearEvent(1.0f);
+        EXPECT_EQ(actor->getNumberOfRunningActions(), 0);
+        EXPECT_TRUE(actor->getChildren().empty());
+    }
 }
 
 TEST_F(ActorNodeTest, DumpCarriesSlotAndDirection) {

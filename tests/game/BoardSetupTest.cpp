@@ -233,7 +233,9 @@ TEST_F(BoardSetupTest, ActorTypeComesFromTheSettings) {
     run(1.6f);
     ASSERT_NE(board->getActorNode(), nullptr);
     EXPECT_EQ(board->getActorNode()->getActorType(), 5);
-    EXPECT_EQ(board->getActorNode()->getBaseSprite(), nullptr);
+    // The stand-ins have no picture for type 5: the default actor's is shown.
+    ASSERT_NE(board->getActorNode()->getBaseSprite(), nullptr);
+    EXPECT_EQ(board->getActorNode()->getBaseSprite()->getFileName(), "actor_01.png");
     EXPECT_TRUE(logContains("could not found frame file : actor_05.png"));
 }
 

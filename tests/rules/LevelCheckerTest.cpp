@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,66 @@ TEST(LevelChecker, BrokenLevelsNameTheRuleTheyBreak) {
         EXPECT_TRUE(names(issues, c.rule)) << c.name << ": expected the rule \"" << c.rule << "\", got" << describe(issues);
     }
     EXPECT_TRUE(LevelChecker::checkLevel(1, LevelEntry{N, one}).empty()) << "the fixture itself is sound";
+}
+
+// A kind or code the decoder has no value for would reach the path walk as nonsense (and as
+// enumerations out of their range), so it is named and nothing else is checked.
+TEST(LevelChecker, AKindOrCodeOutOfRangeIsRefusedAlone) {
+    const std::vector<int> one = {20010614, 82020515, 12020516, 12020417, 82020418, 30010319};
+    constexpr int kIntMax = std::numeric_limits<int>::max();
+    constexpr int kIntMin = std::numeric_limits<int>::min();
+    struct Case { int kind; int badIndex; int badCode; const char* says; };
+    const Case cases[] = {
+        {4, -1, 0, "kind 4 is no level kind (0 to 3)"},
+        {-1, -1, 0, "kind -1 is no level kind (0 to 3)"},
+        {kIntMax, -1, 0, "is no level kind"},
+        {1, 2, 100000000, "code 2, 100000000, is no tile code (0 to 99999999)"},
+        {1, 0, -20010614, "code 0, -20010614, is no tile code"},
+        {1, 5, kIntMax, "is no tile code"},
+        {1, 3, kIntMin, "is no tile code"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        std::vector<int> codes = one;
+        if (c.badIndex >= 0) codes[static_cast<size_t>(c.badIndex)] = c.badCode;
+        const auto issues = LevelChecker::checkLevel(1, LevelEntry{c.kind, codes});
+        ASSERT_EQ(issues.size(), 1u) << describe(issues);
+        EXPECT_EQ(issues[0].rule, c.badIndex < 0 ? "kind" : "codes");
+        EXPECT_NE(issues[0].detail.find(c.says), std::string::npos) << issues[0].detail;
+        const auto decoded = LevelChecker::decode(1, LevelEntry{c.kind, codes});
+        EXPECT_EQ(decoded->getCount(), c.badIndex < 0 ? 6 : 5) << "a code that is none is left out";
+        // The walk reads the kind and every tile type back (the sanitizer build checks the loads).
+        LevelChecker::walkHome(*decoded, 0);
+    }
+}
+
+// The game reads a level's codes up to a 0: the checker judges the level the game plays.
+TEST(LevelChecker, AZeroEndsTheCodesAsInTheGame) {
+    using Codes = std::vector<int>;
+    struct Case { const char* name; Codes codes; int tiles; std::vector<std::string> rules; };
+    const Case cases[] = {
+        {"a closing 0", {20010614, 82020515, 12020516, 12020417, 82020418, 30010319, 0}, 6, {}},
+        {"a 0 before a stray code", {20010614, 82020515, 12020516, 12020417, 82020418, 30010319, 0, 40010720}, 6,
+         {"codes"}},
+        {"a 0 before the end point", {20010614, 82020515, 12020516, 12020417, 82020418, 0, 30010319}, 5,
+         {"codes", "size", "last code", "points", "path"}},
+        {"only a 0", {0, 20010614}, 0, {"codes", "size"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LevelEntry entry{LevelData::LEVEL_NORMAL, c.codes};
+        EXPECT_EQ(LevelChecker::decode(1, entry)->getCount(), c.tiles);
+        const auto issues = LevelChecker::checkLevel(1, entry);
+        for (const std::string& rule : c.rules) EXPECT_TRUE(names(issues, rule)) << rule << describe(issues);
+        if (c.rules.empty()) {
+            EXPECT_TRUE(issues.empty()) << describe(issues);
+        }
+        EXPECT_FALSE(names(issues, "slots")) << "the 0 is no tile at slot (0, 0)" << describe(issues);
+    }
+    const auto issues = LevelChecker::checkLevel(
+        1, {LevelData::LEVEL_NORMAL, {20010614, 82020515, 12020516, 12020417, 82020418, 30010319, 0, 40010720, 1}});
+    ASSERT_TRUE(names(issues, "codes"));
+    EXPECT_EQ(issues[0].detail, "code 6 is 0, which ends the level: the 2 codes after it are never read");
 }
 
 TEST(LevelChecker, TableWideRules) {

@@ -7,11 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "LevelChecker.h"
+#include "LevelFormats.h"
 #include "LevelTable.h"
 
 namespace {
@@ -132,13 +134,75 @@ std::vector<int> codesIn(const std::string& text) {
 TEST(LevelTool, GenerateProposesALevelThatPassesTheRules) {
     const ToolRun run = runTool("generate 40 5");
     ASSERT_EQ(run.status, 0) << run.out;
-    const std::string head = "{40, {LevelData::LEVEL_NORMAL,";
-    ASSERT_NE(run.out.find(head), std::string::npos) << run.out;
-    const std::vector<int> codes = codesIn(run.out.substr(run.out.find(head) + head.size()));
+    // Pasted over the entry of level 40 in the table, as it stands there.
+    const std::string head = "        // 40\n        {LevelData::LEVEL_NORMAL,\n         {";
+    ASSERT_EQ(run.out.rfind(head, 0), 0u) << run.out;
+    const std::vector<int> codes = codesIn(run.out.substr(head.size()));
     ASSERT_FALSE(codes.empty()) << run.out;
+    EXPECT_EQ(run.out, formatTableEntry(40, LevelEntry{LevelData::LEVEL_NORMAL, codes}));
     const auto issues = LevelChecker::checkLevel(40, LevelEntry{LevelData::LEVEL_NORMAL, codes});
     EXPECT_TRUE(issues.empty()) << issues.front().rule << ": " << issues.front().detail;
     EXPECT_EQ(runTool("generate 40 5").out, run.out) << "the same seed proposes the same level";
+}
+
+// What `generate` prints pastes into the table: every entry there reads as the format writes it.
+TEST(LevelTool, TableEntriesStandInTheTableAsTheToolPrintsThem) {
+    std::ifstream in(ISOPATH_SOURCE_DIR "/Classes/LevelTable.cpp");
+    const std::string table{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(table.empty());
+    for (size_t i = 0; i < levelTable().size(); ++i) {
+        const std::string entry = formatTableEntry(static_cast<int>(i) + 1, levelTable()[i]);
+        EXPECT_NE(table.find(entry), std::string::npos) << "not in the table as printed:\n" << entry;
+    }
+}
+
+std::string writeLevelFile(const std::string& name, const std::string& json) {
+    const std::string path = testing::TempDir() + name;
+    std::ofstream(path) << json;
+    return path;
+}
+
+// Values the checker could not stand for are refused whole, naming the level and the value.
+TEST(LevelTool, CheckRefusesNumbersOutOfTheirRange) {
+    const std::string one = "20010614, 82020515, 12020516, 12020417, 82020418, 30010319";
+    struct Case { std::string level; const char* says; };
+    const Case cases[] = {
+        {R"({"level": 1, "kind": 1, "codes": [20010614, 12345678901, 12020516]})",
+         "level 1: code 1, 12345678901, is no tile code (0 to 99999999)"},
+        {R"({"level": 1, "kind": 1, "codes": [20010614, 4294967297]})", "code 1, 4294967297, is no tile code"},
+        {R"({"level": 1, "kind": 1, "codes": [100000000]})", "code 0, 100000000, is no tile code"},
+        {R"({"level": 1, "kind": 1, "codes": [-20010614]})", "code 0, -20010614, is no tile code"},
+        {R"({"level": 1, "kind": 1, "codes": [20010614.5]})", "is no tile code"},
+        {R"({"level": 1, "kind": 1, "codes": [18446744073709551615]})", "is no tile code"},
+        {R"({"level": 1, "kind": 7, "codes": [)" + one + "]}", "level 1: kind 7 is no level kind (0 to 3)"},
+        {R"({"level": 1, "kind": -1, "codes": [)" + one + "]}", "kind -1 is no level kind"},
+        {R"({"level": 1, "kind": 4294967297, "codes": [)" + one + "]}", "kind 4294967297 is no level kind"},
+        {R"({"level": 4294967297, "kind": 1, "codes": [)" + one + "]}", "level 4294967297 is no level number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        const ToolRun run = runTool("check " + writeLevelFile("out_of_range.json", "[" + c.level + "]"), true);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("levels checked"), std::string::npos) << "nothing is checked: " << run.out;
+    }
+}
+
+// The game stops reading a level's codes at a 0; so does the check.
+TEST(LevelTool, CheckReadsTheCodesUpToAZeroAsTheGameDoes) {
+    const std::string path = writeLevelFile(
+        "zero_inside.json", R"([{"level": 1, "kind": 1, "codes": [20010614, 82020515, 12020516, 12020417, 82020418,
+                                                                30010319, 0]},
+                               {"level": 4, "kind": 1, "codes": [20010614, 82020515, 12020516, 12020417, 82020418,
+                                                                30010319, 0, 40010720]}])");
+    const ToolRun run = runTool("check " + path);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("level   1  normal       6 tiles  end group  2  ok"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("level   4  normal       6 tiles  end group  2  FAILED\n"
+                           "    codes: code 6 is 0, which ends the level: the 1 codes after it are never read\n"
+                           "2 levels checked, 1 failing"),
+              std::string::npos)
+        << run.out;
 }
 
 TEST(LevelTool, RenderWritesAPicture) {

@@ -3,12 +3,14 @@
 //   isopath-levels check [FILE]        every rule for the table (or the levels of a JSON file)
 //   isopath-levels export              the table as JSON
 //   isopath-levels show N              level N as a text diagram, with its home path
-//   isopath-levels generate N [SEED]   a candidate for level N, as a line of the table
+//   isopath-levels generate N [SEED]   a candidate for level N, as an entry of the table
 //   isopath-levels render N FILE       level N in its home position as a PNG
 //   isopath-levels render-sheet A B FILE  levels A to B side by side, as a contact sheet
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <iostream>
 #include <map>
 #include <string>
@@ -19,6 +21,7 @@
 #include "LevelChecker.h"
 #include "LevelData.h"
 #include "LevelDiagram.h"
+#include "LevelFormats.h"
 #include "LevelGenerator.h"
 #include "LevelRender.h"
 #include "LevelTable.h"
@@ -34,7 +37,7 @@ const char* kUsage =
     "usage: isopath-levels check [FILE]       check every rule (the table, or the levels of a JSON file)\n"
     "       isopath-levels export             print the table as JSON\n"
     "       isopath-levels show N             print level N as a diagram with its home path\n"
-    "       isopath-levels generate N [SEED]  propose a level N under the rules: a table line on\n"
+    "       isopath-levels generate N [SEED]  propose a level N under the rules: a table entry on\n"
     "                                         standard output, its diagram on standard error\n"
     "       isopath-levels render N FILE      draw level N in its home position into a PNG\n"
     "       isopath-levels render-sheet FIRST LAST FILE\n"
@@ -54,15 +57,6 @@ const char* kindName(int kind) {
     }
 }
 
-const char* kindEnumerator(int kind) {
-    switch (kind) {
-        case LevelData::LEVEL_NORMAL: return "LevelData::LEVEL_NORMAL";
-        case LevelData::LEVEL_MULTIBEGIN: return "LevelData::LEVEL_MULTIBEGIN";
-        case LevelData::LEVEL_LOOP: return "LevelData::LEVEL_LOOP";
-        default: return "0";
-    }
-}
-
 bool parseLevelNumber(const char* text, int& number) {
     char* end = nullptr;
     const long value = std::strtol(text, &end, 10);
@@ -75,36 +69,20 @@ bool parseLevelNumber(const char* text, int& number) {
 }
 
 // Levels read from a JSON file in the export format; false with a message when it is unusable.
-bool readLevelFile(const char* path, std::vector<std::pair<int, LevelEntry>>& levels) {
-    std::ifstream in(path);
+bool readLevelFile(const char* path, std::vector<NumberedLevel>& levels) {
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "isopath-levels: cannot read %s\n", path);
         return false;
     }
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_array()) {
-        std::fprintf(stderr, "isopath-levels: %s is not a JSON list of levels\n", path);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string error;
+    std::optional<std::vector<NumberedLevel>> list = parseLevelList(text, error);
+    if (!list) {
+        std::fprintf(stderr, "isopath-levels: %s: %s\n", path, error.c_str());
         return false;
     }
-    for (const auto& item : doc) {
-        const bool ok = item.is_object() && item.contains("level") && item["level"].is_number_integer() &&
-                        item.contains("kind") && item["kind"].is_number_integer() && item.contains("codes") &&
-                        item["codes"].is_array();
-        if (!ok) {
-            std::fprintf(stderr, "isopath-levels: %s: every entry needs \"level\", \"kind\" and \"codes\"\n", path);
-            return false;
-        }
-        LevelEntry entry{item["kind"].get<int>(), {}};
-        for (const auto& code : item["codes"]) {
-            if (!code.is_number_integer()) {
-                std::fprintf(stderr, "isopath-levels: %s: level %d has a code that is no integer\n", path,
-                             item["level"].get<int>());
-                return false;
-            }
-            entry.codes.push_back(code.get<int>());
-        }
-        levels.emplace_back(item["level"].get<int>(), std::move(entry));
-    }
+    levels = std::move(*list);
     return true;
 }
 
@@ -147,7 +125,7 @@ int checkTable() {
 }
 
 int checkFile(const char* path) {
-    std::vector<std::pair<int, LevelEntry>> levels;
+    std::vector<NumberedLevel> levels;
     if (!readLevelFile(path, levels)) return kExitUsage;
     int failing = 0;
     for (const auto& [number, entry] : levels) {
@@ -188,10 +166,7 @@ int generateLevel(int number, uint64_t seed) {
                      static_cast<unsigned long long>(seed));
         return kExitFailed;
     }
-    std::printf("        {%d, {%s,\n             {", number, kindEnumerator(entry->kind));
-    for (size_t i = 0; i < entry->codes.size(); ++i)
-        std::printf("%s%d", i == 0 ? "" : (i % 8 == 0 ? ",\n              " : ", "), entry->codes[i]);
-    std::printf("}}},\n");
+    std::fputs(formatTableEntry(number, *entry).c_str(), stdout);
     // The diagram goes to standard error, so that standard output stays a pasteable table line.
     std::fputs(drawLevel(*LevelChecker::decode(number, *entry)).c_str(), stderr);
     return kExitOk;

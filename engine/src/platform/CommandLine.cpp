@@ -25,16 +25,33 @@ bool parseFrameSize(const std::string& text, int& width, int& height) {
            width > 0 && height > 0 && width <= kMaxFrameSide && height <= kMaxFrameSide;
 }
 
-// "ko", "en", "pt_BR", "zh-Hant": a language of two or three letters, then optional parts.
-bool isLanguageCode(const std::string& text) {
-    size_t letters = 0;
-    while (letters < text.size() && std::isalpha(static_cast<unsigned char>(text[letters]))) ++letters;
-    if (letters < 2 || letters > 3) return false;
-    for (size_t i = letters; i < text.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
+// One part of a language code: letters, digits, '_' and '-', at least one.
+bool isCodePart(const std::string& part) {
+    if (part.empty()) return false;
+    for (unsigned char c : part) {
         if (!std::isalnum(c) && c != '_' && c != '-') return false;
     }
-    return letters == text.size() || text[letters] == '_' || text[letters] == '-';
+    return true;
+}
+
+// A language of two or three letters, then an optional region or script ("ko", "pt_BR",
+// "zh-Hant"), then, as in the system's locale names, an optional codeset and modifier
+// ("ko_KR.UTF-8", "sr_RS@latin", "ko_KR.UTF-8@dict").
+bool isLanguageCode(const std::string& text) {
+    const size_t modifierAt = text.find('@');
+    const std::string locale = text.substr(0, modifierAt);
+    const size_t codesetAt = locale.find('.');
+    const std::string name = locale.substr(0, codesetAt);
+    size_t letters = 0;
+    while (letters < name.size() && std::isalpha(static_cast<unsigned char>(name[letters]))) ++letters;
+    if (letters < 2 || letters > 3) return false;
+    if (letters < name.size()) {
+        if (name[letters] != '_' && name[letters] != '-') return false;
+        if (!isCodePart(name.substr(letters + 1))) return false;
+    }
+    if (codesetAt != std::string::npos && !isCodePart(locale.substr(codesetAt + 1))) return false;
+    if (modifierAt != std::string::npos && !isCodePart(text.substr(modifierAt + 1))) return false;
+    return true;
 }
 
 struct FlagSpec {

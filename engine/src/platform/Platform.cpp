@@ -5,6 +5,8 @@
 #include <SDL.h>
 
 #include <cctype>
+#include <cstdlib>
+#include <optional>
 
 #include "eng/Log.h"
 
@@ -51,7 +53,38 @@ std::string languagePart(const std::string& locale) {
     return code.size() == 2 || code.size() == 3 ? code : std::string();
 }
 
+std::string environmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// The language of messages as the C library's locale rules pick it: the first of LC_ALL,
+// LC_MESSAGES and LANG that is set and not empty names the locale; LANGUAGE, a colon-separated
+// list of preferences, comes before it, except in the "C" (or "POSIX") locale, whose messages are
+// untranslated. Nothing when none of them is set (then the desktop is asked); empty when they
+// name the "C" locale or no language.
+std::optional<std::string> environmentLanguage() {
+    std::string locale;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        locale = environmentValue(name);
+        if (!locale.empty()) break;
+    }
+    const std::string preferences = environmentValue("LANGUAGE");
+    if (locale.empty() && preferences.empty()) return std::nullopt;
+    const bool untranslated = locale.empty() || locale == "C" || locale == "POSIX";
+    if (untranslated) return std::string();
+    for (size_t at = 0; at <= preferences.size();) {
+        size_t end = preferences.find(':', at);
+        if (end == std::string::npos) end = preferences.size();
+        std::string code = languagePart(preferences.substr(at, end - at));
+        if (!code.empty()) return code;
+        at = end + 1;
+    }
+    return languagePart(locale);
+}
+
 std::string systemLanguage() {
+    if (std::optional<std::string> code = environmentLanguage()) return *code;
     SDL_Locale* locales = SDL_GetPreferredLocales();
     if (!locales) return {};
     std::string code = locales[0].language ? languagePart(locales[0].language) : std::string();

@@ -18,10 +18,13 @@ using Kind = ScriptCommand::Kind;
 constexpr double kMaxWaitSeconds = 24 * 3600;
 constexpr long kMaxFrames = 24L * 3600 * 60;
 
+// The same blanks that split words (a line of only vertical tabs or form feeds is blank too).
+constexpr const char* kBlanks = " \t\n\v\f\r";
+
 std::string trim(const std::string& s) {
-    size_t b = s.find_first_not_of(" \t\r\n");
+    size_t b = s.find_first_not_of(kBlanks);
     if (b == std::string::npos) return {};
-    size_t e = s.find_last_not_of(" \t\r\n");
+    size_t e = s.find_last_not_of(kBlanks);
     return s.substr(b, e - b + 1);
 }
 
@@ -32,11 +35,56 @@ std::vector<std::string> words(const std::string& s) {
     return out;
 }
 
+// Characters that show nothing but change how text around them reads: zero-width ones, line
+// separators, direction overrides and the byte-order mark.
+bool isInvisibleFormat(char32_t c) {
+    return (c >= 0x200b && c <= 0x200f) || (c >= 0x2028 && c <= 0x202e) || (c >= 0x2060 && c <= 0x206f) ||
+           c == 0xfeff;
+}
+
+// Length of the valid UTF-8 sequence of a character other than a control one at `at`, else 0.
+size_t utf8Length(const std::string& text, size_t at) {
+    auto byte = [&](size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
+    auto continuation = [&](size_t i, unsigned lo = 0x80, unsigned hi = 0xbf) {
+        return byte(i) >= lo && byte(i) <= hi;
+    };
+    const unsigned lead = byte(at);
+    if (lead >= 0x20 && lead < 0x7f) return 1;
+    if (lead == 0xc2) return continuation(at + 1, 0xa0) ? 2 : 0;  // C2 80..9F are the C1 controls
+    if (lead > 0xc2 && lead <= 0xdf) return continuation(at + 1) ? 2 : 0;
+    if (lead >= 0xe0 && lead <= 0xef) {
+        const bool second = lead == 0xe0   ? continuation(at + 1, 0xa0)
+                            : lead == 0xed ? continuation(at + 1, 0x80, 0x9f)
+                                           : continuation(at + 1);
+        return second && continuation(at + 2) ? 3 : 0;
+    }
+    if (lead >= 0xf0 && lead <= 0xf4) {
+        const bool second = lead == 0xf0   ? continuation(at + 1, 0x90)
+                            : lead == 0xf4 ? continuation(at + 1, 0x80, 0x8f)
+                                           : continuation(at + 1);
+        return second && continuation(at + 2) && continuation(at + 3) ? 4 : 0;
+    }
+    return 0;
+}
+
+// Length of the UTF-8 sequence of a visible character at `at`, or 0 for a byte that is a
+// control character (C0, DEL, C1), an invisible format character or not part of valid UTF-8.
+size_t printableLength(const std::string& text, size_t at) {
+    const size_t length = utf8Length(text, at);
+    if (length != 3) return length;
+    const auto byte = [&](size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(text[at + i])); };
+    const char32_t c = ((byte(0) & 0x0f) << 12) | ((byte(1) & 0x3f) << 6) | (byte(2) & 0x3f);
+    return isInvisibleFormat(c) ? 0 : length;
+}
+
 bool toDouble(const std::string& text, double& out) {
     errno = 0;
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
-    return !text.empty() && end == text.c_str() + text.size() && errno == 0 && std::isfinite(out);
+    // A value too small for a normal double (1e-310) underflows: that is still the number meant,
+    // not an error. Overflow gives infinity and is refused below.
+    const bool rangeOk = errno == 0 || (errno == ERANGE && std::fabs(out) < 1.0);
+    return !text.empty() && end == text.c_str() + text.size() && rangeOk && std::isfinite(out);
 }
 
 bool toCount(const std::string& text, long& out) {
@@ -45,6 +93,14 @@ bool toCount(const std::string& text, long& out) {
     if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0]))) return false;
     out = std::strtol(text.c_str(), &end, 10);
     return end == text.c_str() + text.size() && errno == 0;
+}
+
+// The system takes a file name up to its first NUL byte, so a name holding one would quietly
+// name another file.
+bool isFileName(const std::string& name, std::string& error) {
+    if (name.find('\0') == std::string::npos) return true;
+    error = "a file name cannot hold a NUL byte: '" + shownInMessage(name, kShownPathCharacters) + "'";
+    return false;
 }
 
 struct Parser {
@@ -70,6 +126,28 @@ struct Parser {
 
 }  // namespace
 
+std::string shownInMessage(const std::string& text, size_t maxCharacters) {
+    std::string shown;
+    size_t at = 0;
+    for (size_t characters = 0; at < text.size() && characters < maxCharacters; ++characters) {
+        const size_t length = printableLength(text, at);
+        if (text[at] == '\\') {
+            shown += "\\\\";  // doubled, so that "\x1b" in a message always stands for one byte
+            ++at;
+        } else if (length > 0) {
+            shown.append(text, at, length);
+            at += length;
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(text[at]));
+            shown += escaped;
+            ++at;
+        }
+    }
+    if (at < text.size()) shown += "...";
+    return shown;
+}
+
 ParsedLine parseScriptLine(const std::string& rawText, int lineNumber) {
     ParsedLine result;
     std::string text = trim(rawText.substr(0, rawText.find('#')));
@@ -87,7 +165,8 @@ ParsedLine parseScriptLine(const std::string& rawText, int lineNumber) {
         if (!p.arity(1, 1, "wait SECONDS")) return result;
         if (!toDouble(w[1], c.seconds) || c.seconds < 0 || c.seconds > kMaxWaitSeconds) {
             result.error = "wait needs a number of seconds from 0 to " +
-                           std::to_string(static_cast<long>(kMaxWaitSeconds)) + ", not '" + w[1] + "'";
+                           std::to_string(static_cast<long>(kMaxWaitSeconds)) + ", not '" +
+                           shownInMessage(w[1]) + "'";
             return result;
         }
     } else if (name == "frames") {
@@ -95,7 +174,7 @@ ParsedLine parseScriptLine(const std::string& rawText, int lineNumber) {
         if (!p.arity(1, 1, "frames N")) return result;
         if (!toCount(w[1], c.count) || c.count > kMaxFrames) {
             result.error = "frames needs a whole number from 0 to " + std::to_string(kMaxFrames) +
-                           ", not '" + w[1] + "'";
+                           ", not '" + shownInMessage(w[1]) + "'";
             return result;
         }
     } else if (name == "down" || name == "move" || name == "up" || name == "tap") {
@@ -108,7 +187,8 @@ ParsedLine parseScriptLine(const std::string& rawText, int lineNumber) {
         if (!p.arity(4, 5, form) || !p.point(1, c.from, form) || !p.point(3, c.to, form)) return result;
         c.count = ScriptCommand::kDefaultDragMoves;
         if (w.size() == 6 && (!toCount(w[5], c.count) || c.count < 1 || c.count > kMaxFrames)) {
-            result.error = "drag needs a whole number of moves of at least 1, not '" + w[5] + "'";
+            result.error =
+                "drag needs a whole number of moves of at least 1, not '" + shownInMessage(w[5]) + "'";
             return result;
         }
     } else if (name == "key") {
@@ -119,7 +199,7 @@ ParsedLine parseScriptLine(const std::string& rawText, int lineNumber) {
         } else if (w[1] == "other") {
             c.key = Key::Other;
         } else {
-            result.error = "unknown key '" + w[1] + "' (expected back or other)";
+            result.error = "unknown key '" + shownInMessage(w[1]) + "' (expected back or other)";
             return result;
         }
     } else if (name == "background" || name == "foreground") {
@@ -127,6 +207,7 @@ ParsedLine parseScriptLine(const std::string& rawText, int lineNumber) {
         if (!p.arity(0, 0, name.c_str())) return result;
     } else if (name == "dump") {
         c.kind = Kind::Dump;
+        if (!isFileName(rest, result.error)) return result;
         c.file = rest;
     } else if (name == "screenshot") {
         c.kind = Kind::Screenshot;
@@ -134,12 +215,13 @@ ParsedLine parseScriptLine(const std::string& rawText, int lineNumber) {
             result.error = "expected 'screenshot FILE'";
             return result;
         }
+        if (!isFileName(rest, result.error)) return result;
         c.file = rest;
     } else if (name == "quit") {
         c.kind = Kind::Quit;
         if (!p.arity(0, 0, "quit")) return result;
     } else {
-        result.error = "unknown command '" + name + "'";
+        result.error = "unknown command '" + shownInMessage(name) + "'";
         return result;
     }
     result.command = c;
@@ -150,6 +232,12 @@ namespace {
 
 std::string lineError(int line, const std::string& what) {
     return "script line " + std::to_string(line) + ": " + what;
+}
+
+// Some editors start a UTF-8 file with a byte-order mark; it is no part of the first command.
+void dropByteOrderMark(std::string& firstLine) {
+    static constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+    if (firstLine.rfind(kByteOrderMark, 0) == 0) firstLine.erase(0, sizeof kByteOrderMark - 1);
 }
 
 class ListedScript final : public ScriptSource {
@@ -172,7 +260,7 @@ public:
     bool next(ScriptCommand& command, std::string& error) override {
         std::string text;
         while (readLine(text)) {
-            ++line_;
+            if (++line_ == 1) dropByteOrderMark(text);
             ParsedLine parsed = parseScriptLine(text, line_);
             if (!parsed.error.empty()) {
                 error = lineError(line_, parsed.error);
@@ -216,6 +304,7 @@ std::unique_ptr<ScriptSource> openScriptFile(const std::string& path, std::strin
     std::vector<ScriptCommand> commands;
     std::string text;
     for (int line = 1; std::getline(in, text); ++line) {
+        if (line == 1) dropByteOrderMark(text);
         ParsedLine parsed = parseScriptLine(text, line);
         if (!parsed.error.empty()) {
             error = lineError(line, parsed.error);

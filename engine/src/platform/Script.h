@@ -4,7 +4,8 @@
 //   key back | key other | background | foreground | dump [FILE] | screenshot FILE | quit
 //
 // '#' starts a comment; blank lines are ignored. Coordinates are scene coordinates in design
-// points. FILE is the rest of the line, so it may hold spaces.
+// points. FILE is the rest of the line, so it may hold spaces (but no NUL byte). A UTF-8
+// byte-order mark at the start of the script is skipped.
 #pragma once
 
 #include <cstdio>
@@ -41,6 +42,14 @@ struct ParsedLine {
     std::string error;
 };
 ParsedLine parseScriptLine(const std::string& text, int lineNumber);
+
+// Script text as an error message quotes it: cut after `maxCharacters` ("..." follows),
+// with control characters, bytes that are not UTF-8 and backslashes escaped ("\x1b", "\\"), so
+// that neither a huge line nor a terminal escape sequence reaches the log whole.
+// A line may be megabytes long: a message quotes this much of a word, or of a file name.
+inline constexpr size_t kShownWordCharacters = 40;
+inline constexpr size_t kShownPathCharacters = 240;
+std::string shownInMessage(const std::string& text, size_t maxCharacters = kShownWordCharacters);
 
 // Where commands come from: a whole file, checked before the run starts, or standard input,
 // read a line at a time as the run goes.

@@ -126,7 +126,7 @@ bool ScriptRunner::writeDump(const std::string& file, std::string& error) {
     out << line;
     out.close();
     if (out) return true;
-    error = "could not write the dump to " + file;
+    error = "could not write the dump to " + shownInMessage(file, kShownPathCharacters);
     return false;
 }
 
@@ -134,7 +134,7 @@ bool ScriptRunner::saveScreenshot(const std::string& file, std::string& error) {
     // The frame is drawn anew: after a present the back buffer holds nothing reliable.
     engine_.drawFrame();
     if (render::savePng(file)) return true;
-    error = "could not save a screenshot to " + file;
+    error = "could not save a screenshot to " + shownInMessage(file, kShownPathCharacters);
     return false;
 }
 
