@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "LevelTable.h"
-#include "game/BoardTestSupport.h"
+#include "BoardTestSupport.h"
 
 namespace {
 

@@ -147,7 +147,7 @@ TEST(LevelTool, GenerateProposesALevelThatPassesTheRules) {
 
 // What `generate` prints pastes into the table: every entry there reads as the format writes it.
 TEST(LevelTool, TableEntriesStandInTheTableAsTheToolPrintsThem) {
-    std::ifstream in(ISOPATH_SOURCE_DIR "/Classes/LevelTable.cpp");
+    std::ifstream in(ISOPATH_SOURCE_DIR "/Classes/rules/LevelTable.cpp");
     const std::string table{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     ASSERT_FALSE(table.empty());
     for (size_t i = 0; i < levelTable().size(); ++i) {

@@ -18,6 +18,6 @@ using NumberedLevel = std::pair<int, LevelEntry>;
 // and when a code is no tile code (0 to 99,999,999): the checker never sees a value narrowed.
 std::optional<std::vector<NumberedLevel>> parseLevelList(const std::string& text, std::string& error);
 
-// Level `number` as it stands in Classes/LevelTable.cpp: the comment with its number, then its
+// Level `number` as it stands in Classes/rules/LevelTable.cpp: the comment with its number, then its
 // kind and its codes, eight a line, indented to sit inside the table.
 std::string formatTableEntry(int number, const LevelEntry& entry);
