@@ -30,10 +30,10 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 class Game {
 public:
-    Game() {
+    explicit Game(int frameWidth = 320, int frameHeight = 480) {
         eng::TestOptions options;
-        options.frameWidth = 320;
-        options.frameHeight = 480;
+        options.frameWidth = frameWidth;
+        options.frameHeight = frameHeight;
         eng::Engine& engine = eng::Engine::createForTests(options);
         eng::setLogToStderr(false);
         engine.platform().setLanguageOverride("en");
@@ -139,7 +139,6 @@ public:
             const eng::Vec2 p = target->getPosition() + eng::Vec2(offset[0] * slot.width, offset[1] * slot.height);
             bool covered = false;
             for (const auto& tile : board().getMovableTiles()) {
-                if (tile.get() == target) break;
                 if (tile->getGroup() != target->getGroup() && tile->isCollide(p)) covered = true;
             }
             if (!covered && target->isCollide(p)) return p;
@@ -147,7 +146,17 @@ public:
         return std::nullopt;
     }
 
-    // Drags every movable group home with real touches, one drag per group.
+    // A free point (as grabPoint) on any piece of the group of `reference`.
+    std::optional<eng::Vec2> groupGrabPoint(const TileNode* reference) const {
+        for (const auto& tile : board().getMovableTiles()) {
+            if (tile->getGroup() != reference->getGroup()) continue;
+            if (std::optional<eng::Vec2> p = grabPoint(tile.get())) return p;
+        }
+        return std::nullopt;
+    }
+
+    // Drags every movable group home with real touches, one drag per group; groups lying over
+    // each other are taken in the order in which they come free.
     void solveBoard() const {
         struct Home { TileNode* tile; int x, y; };
         std::vector<Home> homes;
@@ -158,13 +167,16 @@ public:
             homes.push_back({tile.get(), tile->getSlotX(), tile->getSlotY()});
         }
         const float lift = board().getTileSize().height / 8;  // off the seam between two slots
-        for (const Home& home : homes) {
+        while (!homes.empty()) {
             if (!scene().getPlayLayer() || board().isClearedLevel()) return;
-            std::optional<eng::Vec2> grab = grabPoint(home.tile);
-            ASSERT_TRUE(grab) << "no free point on tile " << home.tile->getIndex();
+            auto free = std::find_if(homes.begin(), homes.end(), [&](const Home& h) { return groupGrabPoint(h.tile); });
+            ASSERT_NE(free, homes.end()) << "no group left with a free point";
+            const Home home = *free;
+            homes.erase(free);
+            const eng::Vec2 grab = *groupGrabPoint(home.tile);
             const eng::Vec2 target = board().getGridPos(home.x, home.y) + eng::Vec2(0, lift);
             const eng::Vec2 delta = target - home.tile->getPosition();
-            drag(toScene(*grab), toScene(*grab + delta));
+            drag(toScene(grab), toScene(grab + delta));
             wait(0.4f);
         }
     }
