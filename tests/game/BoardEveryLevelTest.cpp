@@ -1,6 +1,7 @@
 // Every level's board as the player first sees it and once solved: the shuffle keeps each group
 // on the screen, and a touch on any piece's visible top face lifts that piece's own group.
 #include <algorithm>
+#include <cmath>
 
 #include "BoardTestSupport.h"
 #include "LevelTable.h"
@@ -30,6 +31,13 @@ protected:
         return pieces;
     }
 
+    // Whether a piece's block holds the point; pieces far from it are passed over quickly.
+    static bool covers(const TileNode* piece, eng::Vec2 point) {
+        const eng::Vec2 away = point - piece->getPosition();
+        if (std::abs(away.x) > kW || std::abs(away.y) > 2 * kH) return false;
+        return piece->isCollide(point);
+    }
+
     // Touches a grid of points on the top face of every drawn movable piece, where no piece drawn
     // after it covers the face; counts the touches that would lift another group than the one
     // seen there.
@@ -48,7 +56,7 @@ protected:
                         seen->getPosition() + eng::Vec2((along - across) * kW / 2, (along + across) * kH / 2);
                     if (!seen->isCollide(point)) continue;
                     const bool hiddenByFront = std::any_of(pieces.begin() + static_cast<long>(i) + 1, pieces.end(),
-                                                           [&](const TileNode* front) { return front->isCollide(point); });
+                                                           [&](const TileNode* front) { return covers(front, point); });
                     if (hiddenByFront) continue;
                     ++touches;
                     const TileNode* lifted = board->getTouchedTile(point);
