@@ -24,7 +24,9 @@ public:
     void initialize();
     // The diamond of the current content size; later size changes do not reshape it.
     void updateCollide();
-    // Whether a point in the board's coordinates lies strictly inside the diamond.
+    // Whether a point in the board's coordinates lies in the diamond, its front edges and front
+    // corner included (see BoardGeometry::isInDiamond). The board finds the slot under a point
+    // from the grid's lattice instead, which gives a point on a corner to one slot exactly.
     bool isCollide(const eng::Vec2& point) const;
     // Debugging aid: outlines the diamond and labels the slot. The board never calls it.
     void createGuideNode();

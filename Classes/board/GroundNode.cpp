@@ -1,7 +1,10 @@
 #include "GroundNode.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
+#include <tuple>
+#include <utility>
 
 #include "ActorNode.h"
 #include "AudioManager.h"
@@ -80,6 +83,15 @@ bool isEndType(int type) {
 
 void playSound(int kind) {
     AudioManager::getInstance()->playAudio(kind);
+}
+
+// The range of offsets [low, high] along one axis that keeps a span [spanLow, spanHigh] inside
+// [areaLow, areaHigh]; a span already outside may stay where it is.
+std::pair<float, float> offsetRange(float spanLow, float spanHigh, float areaLow, float areaHigh) {
+    float low = areaLow - spanLow;
+    float high = areaHigh - spanHigh;
+    if (low > high) low = high = (low + high) / 2.0f;
+    return {std::min(low, 0.0f), std::max(high, 0.0f)};
 }
 
 }  // namespace
@@ -230,11 +242,11 @@ GridNode* GroundNode::getGridNode(int slotX, int slotY) const {
     return nullptr;
 }
 
+// Found from the grid's lattice rather than by asking each slot, so that a point on a border
+// belongs to exactly one slot however the arithmetic rounds.
 GridNode* GroundNode::getGridNode(const eng::Vec2& point) const {
-    for (const auto& slot : gridNodes) {
-        if (slot->isCollide(point)) return slot.get();
-    }
-    return nullptr;
+    const std::optional<SlotCoord> slot = geometry.slotAtPoint(point);
+    return slot ? getGridNode(slot->x, slot->y) : nullptr;
 }
 
 TileNode* GroundNode::getTileNode(int slotX, int slotY) const {
@@ -403,17 +415,15 @@ TileNode* GroundNode::spawnTile(GridNode* slot, int index) {
 
 void GroundNode::mixTiles() {
     const int lastGroup = endGroup();
-    const float bandLeft = getGridPosX(1, 0, true);
-    const float bandRight = getGridPosX(7, 0, true);
     const float bandY = getGridPosY(0, 13, true);
     for (int group = kFirstMovableGroup; group <= lastGroup; ++group) {
         if (isStaticGroup(group)) continue;
-        const eng::Vec2 target(eng::randomReal(bandLeft, bandRight), bandY);
         const TileNode* lowest = getGroupDefaultTile(group);
         if (!lowest) {
             eng::log("could not found default tile : %d", group);
             return;
         }
+        const eng::Vec2 target(randomBandX(group, lowest->getPositionX()), bandY);
         const eng::Vec2 offset = target - lowest->getPosition();
         for (const auto& tile : movableTiles) {
             if (tile->getGroup() != group) continue;
@@ -423,26 +433,51 @@ void GroundNode::mixTiles() {
     }
 }
 
+// A random x in the band for the group's lowest tile, at `lowestX` now, such that the whole
+// group stays inside the reach area's width. A group too wide for that keeps to the width; one
+// wider than the width is centred.
+float GroundNode::randomBandX(int group, float lowestX) const {
+    const float bandLeft = getGridPosX(1, 0, true);
+    const float bandRight = getGridPosX(7, 0, true);
+    const eng::Rect extent = groupExtent(group);
+    const eng::Rect area = reachArea();
+    const float fitLeft = area.getMinX() + (lowestX - extent.getMinX());
+    const float fitRight = area.getMaxX() - (extent.getMaxX() - lowestX);
+    float low = std::max(bandLeft, fitLeft);
+    float high = std::min(bandRight, fitRight);
+    if (low > high) {
+        low = fitLeft;
+        high = fitRight;
+    }
+    if (low > high) low = high = (fitLeft + fitRight) / 2.0f;
+    return eng::randomReal(low, high);
+}
+
 float GroundNode::visibleHeight() const {
     return eng::Engine::get().view().getVisibleSize().height;
 }
 
 void GroundNode::showTiles() {
     const float height = visibleHeight();
-    const size_t count = allTiles.size();
-    for (size_t n = 1; n <= count; ++n) {
-        eng::Handle<TileNode> tile = allTiles[n - 1];
+    tilesInFlight = static_cast<int>(allTiles.size());
+    for (const auto& tile : allTiles) {
         const eng::Vec2 target = tile->getPosition();
         tile->setPosition(target.x, target.y - height);
         tile->setVisible(true);
         const float duration = eng::randomReal(kFlyInMinTime, kFlyInMaxTime);
         std::vector<eng::Handle<eng::Action>> steps{
-            eng::easeOut(eng::MoveTo::create(duration, target), kFlyInEaseRate)};
-        const bool bringsActor = isEndType(tile->getTileType());
-        if (n == count) steps.push_back(eng::Call::create([this] { showTilesDone(); }));
-        if (bringsActor) steps.push_back(eng::Call::create([this] { spawnActor(); }));
+            eng::easeOut(eng::MoveTo::create(duration, target), kFlyInEaseRate),
+            eng::Call::create([this] { tileLanded(); }),
+        };
+        if (isEndType(tile->getTileType())) steps.push_back(eng::Call::create([this] { spawnActor(); }));
         tile->runAction(eng::Sequence::create(std::move(steps)));
     }
+}
+
+// The board opens when the last tile to land has landed, not the last in level order: the
+// flights take random times, and a group lifted while a piece of it still flies would be torn.
+void GroundNode::tileLanded() {
+    if (--tilesInFlight == 0) showTilesDone();
 }
 
 void GroundNode::showTilesDone() {
@@ -519,34 +554,93 @@ eng::Vec2 GroundNode::toBoardSpace(const eng::Vec2& parentPoint) const {
     return parentPoint - getBoundingBox().origin;
 }
 
+eng::Rect GroundNode::reachArea() const {
+    const eng::Size& size = getContentSize();
+    const eng::Rect board(0.0f, 0.0f, size.width, size.height);
+    if (!isRunning()) return board;
+    const eng::View& view = eng::Engine::get().view();
+    const eng::Vec2 origin = view.getVisibleOrigin();
+    const eng::Size visible = view.getVisibleSize();
+    const eng::Vec2 visibleLow = convertToNodeSpace(origin);
+    const eng::Vec2 visibleHigh = convertToNodeSpace(origin + eng::Vec2(visible.width, visible.height));
+    const float left = std::max(board.getMinX(), std::min(visibleLow.x, visibleHigh.x));
+    const float right = std::min(board.getMaxX(), std::max(visibleLow.x, visibleHigh.x));
+    const float bottom = std::max(board.getMinY(), std::min(visibleLow.y, visibleHigh.y));
+    const float top = std::min(board.getMaxY(), std::max(visibleLow.y, visibleHigh.y));
+    if (right <= left || top <= bottom) return board;
+    return eng::Rect(left, bottom, right - left, top - bottom);
+}
+
+eng::Rect GroundNode::groupExtent(int group) const {
+    bool first = true;
+    float left = 0.0f, right = 0.0f, bottom = 0.0f, top = 0.0f;
+    for (const auto& tile : movableTiles) {
+        if (tile->getGroup() != group) continue;
+        const eng::Rect box = tile->getBoundingBox();
+        left = first ? box.getMinX() : std::min(left, box.getMinX());
+        right = first ? box.getMaxX() : std::max(right, box.getMaxX());
+        bottom = first ? box.getMinY() : std::min(bottom, box.getMinY());
+        top = first ? box.getMaxY() : std::max(top, box.getMaxY());
+        first = false;
+    }
+    return eng::Rect(left, bottom, right - left, top - bottom);
+}
+
+TileNode* GroundNode::getTouchedTile(const eng::Vec2& point) const {
+    std::vector<TileNode*> hits;
+    for (const auto& tile : movableTiles) {
+        if (!isStaticGroup(tile->getGroup()) && tile->isCollide(point)) hits.push_back(tile.get());
+    }
+    if (hits.size() < 2) return hits.empty() ? nullptr : hits.front();
+    // The piece the player sees there is the one drawn last: the highest z-order, and of equal
+    // ones the child added last. A piece without a picture (a hidden support) only takes the
+    // touch when no drawn piece is under the finger.
+    const auto& children = getChildren();
+    auto drawRank = [&children](const TileNode* tile) {
+        const auto child = std::find_if(children.begin(), children.end(),
+                                        [tile](const auto& c) { return c.get() == tile; });
+        return std::make_tuple(tile->hasPicture(), tile->getLocalZOrder(), child - children.begin());
+    };
+    return *std::max_element(hits.begin(), hits.end(),
+                             [&](const TileNode* a, const TileNode* b) { return drawRank(a) < drawRank(b); });
+}
+
 bool GroundNode::touchBegin(const eng::Vec2& parentPoint) {
     if (clearedLevel || boardLocked) return false;
     const eng::Vec2 point = toBoardSpace(parentPoint);
-    for (const auto& tile : movableTiles) {
-        if (isStaticGroup(tile->getGroup())) continue;
-        if (!tile->isCollide(point)) continue;
-        const int group = tile->getGroup();
-        for (const auto& member : movableTiles) {
-            if (member->getGroup() != group) continue;
-            member->setLocalZOrder(member->getLocalZOrder() + kLiftZOrder);
-            member->setMoving(true);
-            playSound(AudioManager::SOUND_PICKUP);
-        }
-        lastTouch = point;
-        pickedGroup = group;
-        showGuideNode();
-        return true;
+    const TileNode* touched = getTouchedTile(point);
+    if (!touched) return false;
+    const int group = touched->getGroup();
+    for (const auto& member : movableTiles) {
+        if (member->getGroup() != group) continue;
+        member->setLocalZOrder(member->getLocalZOrder() + kLiftZOrder);
+        member->setMoving(true);
+        playSound(AudioManager::SOUND_PICKUP);
     }
-    return false;
+    lastTouch = point;
+    pickedGroup = group;
+    liftTouch = point;
+    dragOffset = eng::Vec2();
+    const eng::Rect extent = groupExtent(group);
+    const eng::Rect area = reachArea();
+    std::tie(dragLow.x, dragHigh.x) = offsetRange(extent.getMinX(), extent.getMaxX(), area.getMinX(), area.getMaxX());
+    std::tie(dragLow.y, dragHigh.y) = offsetRange(extent.getMinY(), extent.getMaxY(), area.getMinY(), area.getMaxY());
+    showGuideNode();
+    return true;
 }
 
+// The group follows the finger, but stops at the edge of the reach area: a finger dragged off
+// the window must not carry the group where no touch can lift it again.
 void GroundNode::touchMove(const eng::Vec2& parentPoint) {
-    if (clearedLevel) return;
+    if (clearedLevel || pickedGroup == 0) return;
     const eng::Vec2 point = toBoardSpace(parentPoint);
-    const eng::Vec2 delta = point - lastTouch;
+    const eng::Vec2 wanted = point - liftTouch;
+    const eng::Vec2 offset(std::clamp(wanted.x, dragLow.x, dragHigh.x), std::clamp(wanted.y, dragLow.y, dragHigh.y));
+    const eng::Vec2 delta = offset - dragOffset;
     for (const auto& tile : movableTiles) {
         if (tile->getGroup() == pickedGroup) tile->setPosition(tile->getPosition() + delta);
     }
+    dragOffset = offset;
     lastTouch = point;
 }
 
@@ -561,6 +655,7 @@ void GroundNode::touchEnd(const eng::Vec2&) {
         snapTiles(pickedGroup);
         playSound(AudioManager::SOUND_DROP);
     } else {
+        restTiles(pickedGroup);
         snapTilesDone();
     }
     if (isConnected()) {
@@ -573,24 +668,61 @@ void GroundNode::touchEnd(const eng::Vec2&) {
     lastTouch = eng::Vec2();
 }
 
+// The slot under the centre of the group's first tile decides the step; every other tile takes
+// its slot from the group's own shape. Looked up tile by tile, a centre that lies on a border
+// could round into the slot beside and tear the group.
+std::vector<std::optional<SlotCoord>> GroundNode::snapSlots(int group) const {
+    std::vector<std::optional<SlotCoord>> slots(allTiles.size());
+    const TileNode* first = nullptr;
+    std::optional<SlotCoord> firstTarget;
+    for (size_t i = 0; i < allTiles.size(); ++i) {
+        const TileNode* tile = allTiles[i].get();
+        if (isPointType(tile->getTileType()) || tile->getGroup() != group) continue;
+        if (!first) {
+            first = tile;
+            firstTarget = geometry.slotAtPoint(tile->getBoundingBox().center());
+        }
+        if (!firstTarget) continue;
+        const SlotCoord target = BoardGeometry::shifted({tile->getSlotX(), tile->getSlotY()},
+                                                        {first->getSlotX(), first->getSlotY()}, *firstTarget);
+        if (BoardGeometry::slotExists(target.x, target.y)) slots[i] = target;
+    }
+    return slots;
+}
+
 bool GroundNode::isPossibleSnap(int group) const {
-    auto slotUnder = [this](int position) -> std::optional<SlotCoord> {
-        const TileNode* tile = tileAtPosition(position);
-        const GridNode* slot = tile ? getGridNode(tile->getBoundingBox().center()) : nullptr;
-        if (!slot) return std::nullopt;
-        return SlotCoord{slot->getSlotX(), slot->getSlotY()};
-    };
+    const std::vector<std::optional<SlotCoord>> slots = snapSlots(group);
+    auto slotUnder = [&slots](int position) { return slots[static_cast<size_t>(position)]; };
     return ::isPossibleSnap(snapshotTiles(), group, slotUnder);
+}
+
+// A group dropped where it cannot snap is drawn as the slots under it would draw it, so neither
+// the next lift nor the next drop starts from a raised drawing order.
+void GroundNode::restTiles(int group) {
+    for (const auto& tile : movableTiles) {
+        if (tile->getGroup() != group) continue;
+        tile->setLocalZOrder(tile->getBaseZorder() + restingZOrder(tile.get()));
+    }
+}
+
+int GroundNode::restingZOrder(const TileNode* tile) const {
+    if (!(tileSize.height > 0.0f)) return BoardGeometry::slotZOrder(0);
+    const float row = 2.0f * tile->getPositionY() / tileSize.height - 1.0f;
+    int slotY = std::clamp(static_cast<int>(std::lround(row)), 0, BoardGeometry::kRows - 1);
+    if (tile->getTileFloor() == 2 && slotY >= 2) slotY -= 2;
+    return BoardGeometry::slotZOrder(slotY);
 }
 
 void GroundNode::snapTiles(int group) {
     boardLocked = true;
     const int count = getGroupCount(group);
+    const std::vector<std::optional<SlotCoord>> slots = snapSlots(group);
     int k = 0;
     bool unlockScheduled = false;
-    for (const auto& tile : movableTiles) {
-        if (tile->getGroup() != group) continue;
-        const GridNode* slot = getGridNode(tile->getBoundingBox().center());
+    for (size_t i = 0; i < allTiles.size(); ++i) {
+        const eng::Handle<TileNode>& tile = allTiles[i];
+        if (isPointType(tile->getTileType()) || tile->getGroup() != group) continue;
+        const GridNode* slot = slots[i] ? getGridNode(slots[i]->x, slots[i]->y) : nullptr;
         if (!slot) continue;
         tile->setSlotX(slot->getSlotX());
         tile->setSlotY(slot->getSlotY());

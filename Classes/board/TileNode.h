@@ -75,6 +75,8 @@ public:
     virtual bool getMoving() const { return moving; }
     virtual void setMoving(bool m) { moving = m; }
 
+    // Whether anything of the tile is drawn (hidden and reserved pieces show nothing).
+    bool hasPicture() const { return baseSprite || overlaySprite; }
     eng::Sprite* getBaseSprite() const { return baseSprite.get(); }
     eng::Sprite* getOverlaySprite() const { return overlaySprite.get(); }
     const std::array<eng::Vec2, 7>& getCollisionPoints() const { return collisionPoints; }

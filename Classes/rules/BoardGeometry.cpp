@@ -1,5 +1,7 @@
 #include "BoardGeometry.h"
 
+#include <cmath>
+
 #include "Collision.h"
 #include "MathUtil.h"
 
@@ -27,6 +29,38 @@ eng::Vec2 toPoint(SlotCoord s) {
 // Odd rows sit half a slot to the right, so their left-hand neighbours keep the column.
 int leftColumn(int x, int y) { return isOddNumber(y) ? x : x - 1; }
 int rightColumn(int x, int y) { return isOddNumber(y) ? x + 1 : x; }
+
+// The lattice along the diamonds' edges. With u = 2x / W and v = 2y / H (a slot centre has
+// u = 2 slotX + 1, plus 1 on odd rows, and v = slotY + 1), the diagonal coordinates
+// a = (u + v) / 2 and b = (v - u) / 2 are whole numbers at slot centres, and a diamond is the
+// square of side 1 around its centre in (a, b). Half-open squares cover the plane without gaps
+// or overlaps.
+struct Diagonal {
+    int a = 0;
+    int b = 0;
+};
+
+Diagonal toDiagonal(SlotCoord s) {
+    const int u = 2 * s.x + 1 + (isOddNumber(s.y) ? 1 : 0);
+    const int v = s.y + 1;
+    return {(u + v) / 2, (v - u) / 2};
+}
+
+SlotCoord fromDiagonal(Diagonal d) {
+    const int u = d.a - d.b;
+    const int y = d.a + d.b - 1;
+    return {(u - 1 - (isOddNumber(y) ? 1 : 0)) / 2, y};
+}
+
+// The square of a point given by its offsets from a diamond's centre in half widths and half
+// heights: each diamond owns the two edges it shares with the slots in front of it (its left
+// and down neighbours) and its front corner. In double precision, so that a point a rounding
+// step off a corner falls into the same square on both diagonals.
+bool isInHalfOpenSquare(double du, double dv) {
+    const double a = (du + dv) / 2.0;
+    const double b = (dv - du) / 2.0;
+    return a >= -0.5 && a < 0.5 && b >= -0.5 && b < 0.5;
+}
 
 }  // namespace
 
@@ -99,16 +133,27 @@ std::array<eng::Vec2, 4> BoardGeometry::slotDiamond(eng::Size size) {
 }
 
 bool BoardGeometry::isInDiamond(const std::array<eng::Vec2, 4>& d, eng::Vec2 q) {
-    return isPointInTriangle(q, d[0], d[1], d[2]) || isPointInTriangle(q, d[2], d[3], d[0]);
+    const float halfWidth = d[1].x;
+    const float halfHeight = d[0].y;
+    if (!(halfWidth > 0.0f) || !(halfHeight > 0.0f)) return false;
+    return isInHalfOpenSquare((static_cast<double>(q.x) - halfWidth) / halfWidth,
+                              (static_cast<double>(q.y) - halfHeight) / halfHeight);
 }
 
 std::optional<SlotCoord> BoardGeometry::slotAtPoint(eng::Vec2 boardPoint) const {
-    const auto diamond = slotDiamond(slotSize());
-    for (const SlotCoord& slot : creationOrder()) {
-        const eng::Vec2 origin = slotOrigin(slot.x, slot.y);
-        if (isInDiamond(diamond, boardPoint - origin)) return slot;
-    }
-    return std::nullopt;
+    if (!(width_ > 0.0f) || !(height_ > 0.0f)) return std::nullopt;
+    const double u = 2.0 * boardPoint.x / width_;
+    const double v = 2.0 * boardPoint.y / height_;
+    const Diagonal cell{static_cast<int>(std::floor((u + v) / 2.0 + 0.5)),
+                        static_cast<int>(std::floor((v - u) / 2.0 + 0.5))};
+    const SlotCoord slot = fromDiagonal(cell);
+    if (!slotExists(slot.x, slot.y)) return std::nullopt;
+    return slot;
+}
+
+SlotCoord BoardGeometry::shifted(SlotCoord s, SlotCoord from, SlotCoord to) {
+    const Diagonal d = toDiagonal(s), f = toDiagonal(from), t = toDiagonal(to);
+    return fromDiagonal({d.a + t.a - f.a, d.b + t.b - f.b});
 }
 
 std::array<eng::Vec2, 7> BoardGeometry::tileHitShape(eng::Size size) {

@@ -75,11 +75,17 @@ public:
     // The diamond of a slot of the given size, relative to its box origin: left (0, h/2),
     // back (w/2, h), right (w, h/2), front (w/2, 0).
     static std::array<eng::Vec2, 4> slotDiamond(eng::Size size);
-    // Whether a point relative to the slot's box origin lies strictly inside the diamond: in
-    // triangle (p0, p1, p2) or (p2, p3, p0). Edges, corners and the p0-p2 seam are outside.
+    // Whether a point relative to the slot's box origin lies in the diamond. Borders are
+    // half-open so that neighbouring diamonds never share a point: a diamond holds its inside
+    // (the p0-p2 diagonal too), its two front edges p0-p3 and p3-p2 and its front corner p3, but
+    // not its back edges nor its left, back and right corners.
     static bool isInDiamond(const std::array<eng::Vec2, 4>& diamond, eng::Vec2 relative);
-    // The first slot in creation order whose diamond holds the board point, if any.
+    // The slot whose diamond holds the board point, by the same half-open rule, if that slot
+    // exists: every point of the grid belongs to exactly one slot.
     std::optional<SlotCoord> slotAtPoint(eng::Vec2 boardPoint) const;
+    // The slot that lies from `to` as `s` lies from `from`: `s` moved by the step from `from` to
+    // `to`. The result may not exist.
+    static SlotCoord shifted(SlotCoord s, SlotCoord from, SlotCoord to);
 
     // The hit shape of a tile of the given size, relative to its box origin: the top face
     // p0..p3 (as the slot diamond) and the lower corners p4 (0, -h/2), p5 (w/2, -h), p6 (w, -h/2).

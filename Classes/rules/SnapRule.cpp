@@ -1,11 +1,15 @@
 #include "SnapRule.h"
 
+#include <algorithm>
+
 namespace {
 
-int firstTileAt(const std::vector<BoardTile>& tiles, SlotCoord slot) {
-    for (size_t i = 0; i < tiles.size(); ++i)
-        if (tiles[i].slotX == slot.x && tiles[i].slotY == slot.y) return static_cast<int>(i);
-    return -1;
+// Any settled tile holds its slot, whichever tile is listed there first: a tile shuffled away or
+// dropped unsnapped keeps stale coordinates that may name the same slot.
+bool isHeldBySettledTile(const std::vector<BoardTile>& tiles, SlotCoord slot) {
+    return std::any_of(tiles.begin(), tiles.end(), [slot](const BoardTile& tile) {
+        return !tile.moving && tile.slotX == slot.x && tile.slotY == slot.y;
+    });
 }
 
 }  // namespace
@@ -15,10 +19,7 @@ bool isPossibleSnap(const std::vector<BoardTile>& tiles, int group, const SlotUn
         const BoardTile& tile = tiles[i];
         if (TileKinds::isPointType(tile.type) || tile.group != group) continue;
         const std::optional<SlotCoord> slot = slotUnder(static_cast<int>(i));
-        if (!slot) return false;
-        // Only the first tile listed at a slot counts; an unsettled one leaves the slot free.
-        const int holder = firstTileAt(tiles, *slot);
-        if (holder >= 0 && !tiles[static_cast<size_t>(holder)].moving) return false;
+        if (!slot || isHeldBySettledTile(tiles, *slot)) return false;
     }
     return true;
 }

@@ -13,7 +13,7 @@
 using SlotUnderTile = std::function<std::optional<SlotCoord>(int position)>;
 
 // Whether `group` can snap: for each movable tile of the group in list order, some slot lies
-// under its centre, and the first tile in list order standing at that slot is absent or
-// unsettled. `tiles` is the board's list of all tiles in level order; points are never part of
-// the dragged group. A group with no movable tile passes.
+// under it, and no settled tile stands at that slot (the dragged tiles themselves are unsettled
+// while lifted). `tiles` is the board's list of all tiles in level order; points are never part
+// of the dragged group. A group with no movable tile passes.
 bool isPossibleSnap(const std::vector<BoardTile>& tiles, int group, const SlotUnderTile& slotUnder);

@@ -1,6 +1,7 @@
-// Playing the board through its touch calls: what a touch lifts, dragging, the drop rule and the
-// snap slide, and the drawing order of lifted and raised pieces.
+// Playing the board through its touch calls: what a touch lifts, dragging and where a drag stops,
+// the drop rule and the snap slide, and the drawing order of lifted, dropped and raised pieces.
 #include <algorithm>
+#include <cmath>
 
 #include "BoardTestSupport.h"
 
@@ -22,7 +23,36 @@ protected:
         const eng::Vec2 delta = target - reference->getPosition();
         for (TileNode* tile : groupTiles(reference->getGroup())) tile->setPosition(tile->getPosition() + delta);
     }
+
+    // Puts a group into its home slots, settled, as if it had been dropped there.
+    void settleHome(int group) {
+        for (TileNode* tile : groupTiles(group)) {
+            tile->setPosition(slotCentre(tile->getSlotX(), tile->getSlotY()));
+            tile->setMoving(false);
+        }
+    }
+
+    // The drawing order of a piece resting over slot row `slotY`.
+    static int restingZ(int slotY) { return 1000 + 42 - slotY; }
+    static int rowUnder(const TileNode* tile) {
+        return static_cast<int>(std::lround(2.0f * tile->getPositionY() / kH - 1.0f));
+    }
+
+    // The group whose piece, home and settled, is drawn in front where it overlaps another.
+    int liftedBy(eng::Vec2 point) {
+        if (!board->touchBegin(toParent(point))) return 0;
+        const int group = board->getPickedGroup();
+        board->touchEnd(toParent(point));
+        run(0.3f);
+        return group;
+    }
 };
+
+// Two groups whose pieces stand one slot height apart in the same column: the side faces of the
+// upper piece (behind) reach over the top face of the lower one (in front). Group 2 behind at
+// (4, 17) and (4, 18), group 3 in front at (4, 15) and (4, 16), and a hidden support of group 4
+// at (4, 13), in front of (4, 15).
+const std::vector<int> kStackedLevel = {20010614, 82020417, 82020418, 83030415, 83030416, 94040413, 30010219};
 
 TEST_F(BoardDragTest, LiftingAGroupRaisesEveryPieceAndPlaysPickupForEach) {
     playableBoard(1);
@@ -39,13 +69,27 @@ TEST_F(BoardDragTest, LiftingAGroupRaisesEveryPieceAndPlaysPickupForEach) {
     }
     run(0.5f);
     EXPECT_EQ(board->getGuideNode()->getOpacity(), 255);
+}
 
-    // Dropped where it cannot snap and lifted again: another 1000.
-    board->touchMove(toParent(*grabPoint(piece) + eng::Vec2(-20 * kW, 0)));
-    board->touchEnd(eng::Vec2());
-    EXPECT_EQ(board->getPickedGroup(), 0);
-    ASSERT_TRUE(board->touchBegin(toParent(*grabPoint(piece))));
-    for (size_t i = 0; i < tiles.size(); ++i) EXPECT_EQ(tiles[i]->getLocalZOrder(), zBefore[i] + 2000);
+TEST_F(BoardDragTest, UnsnappedDropsRestAtTheirRowsSoALiftedGroupIsAlwaysOnTop) {
+    playableBoard(addLevel(LevelData::LEVEL_NORMAL, kThreePairsLevel));
+    // Twice onto the begin point: the first joint's home (5, 15) one step down is (6, 14).
+    for (int drop = 1; drop <= 2; ++drop) {
+        SCOPED_TRACE(testing::Message() << "drop " << drop);
+        ASSERT_TRUE(dragTileToSlot(groupTiles(2)[0], 6, 14));
+        for (TileNode* tile : groupTiles(2)) {
+            EXPECT_TRUE(tile->getMoving());
+            EXPECT_EQ(tile->getLocalZOrder(), restingZ(rowUnder(tile))) << "tile " << tile->getIndex();
+        }
+    }
+    const eng::Vec2 grab = *groupGrabPoint(groupTiles(3)[0]);
+    ASSERT_TRUE(board->touchBegin(toParent(grab)));
+    int lowestLifted = 1 << 30;
+    for (TileNode* tile : groupTiles(3)) lowestLifted = std::min(lowestLifted, tile->getLocalZOrder());
+    for (const auto& tile : board->getAllTiles()) {
+        if (tile->getGroup() == 3) continue;
+        EXPECT_LT(tile->getLocalZOrder(), lowestLifted) << "resting tile " << tile->getIndex() << " is drawn over the lifted group";
+    }
 }
 
 TEST_F(BoardDragTest, DraggingMovesTheGroupByTheTouchDelta) {
@@ -102,12 +146,26 @@ TEST_F(BoardDragTest, HiddenPieceIsTouchedAndLiftsItsGroup) {
     EXPECT_EQ(board->getPickedGroup(), hidden->getGroup());
 }
 
-TEST_F(BoardDragTest, OverlappingGroupsGiveTheTouchToTheEarlierInLevelOrder) {
-    playableBoard(addLevel(LevelData::LEVEL_NORMAL, kThreePairsLevel));
-    // Group 3 lies exactly over group 2, added later so drawn on top of it.
-    placeGroup(groupTiles(3)[0], groupTiles(2)[0]->getPosition());
-    ASSERT_TRUE(board->touchBegin(toParent(groupTiles(2)[0]->getPosition() + eng::Vec2(0, kH / 4))));
-    EXPECT_EQ(board->getPickedGroup(), 2);
+TEST_F(BoardDragTest, WherePiecesOverlapTheTouchLiftsThePieceDrawnInFront) {
+    playableBoard(addLevel(LevelData::LEVEL_NORMAL, kStackedLevel));
+    for (int group = 2; group <= 4; ++group) settleHome(group);
+    struct Case { const char* what; eng::Vec2 point; int group; };
+    const Case cases[] = {
+        {"top face of the front piece, under the side of the piece behind", slotCentre(4, 15) + eng::Vec2(kW / 8, kH / 4), 3},
+        {"top face of the piece behind", slotCentre(4, 17) + eng::Vec2(kW / 8, kH / 4), 2},
+        {"top of the hidden support, under the side of a drawn piece", slotCentre(4, 13) + eng::Vec2(kW / 8, kH / 4), 3},
+        {"side of the hidden support, where nothing else is", slotCentre(4, 13) + eng::Vec2(kW / 8, -3 * kH / 4), 4},
+    };
+    for (const Case& c : cases) EXPECT_EQ(liftedBy(c.point), c.group) << c.what;
+}
+
+TEST_F(BoardDragTest, FrontOfAJointOnLevelFiveLiftsItsOwnGroup) {
+    playableBoard(5);
+    settleHome(3);
+    settleHome(4);
+    // The joint of group 4 at (2, 15) stands in front of group 3's pieces, whose sides hang
+    // over its top face.
+    EXPECT_EQ(liftedBy(slotCentre(2, 15) + eng::Vec2(kW / 8, -kH / 4)), 4);
 }
 
 TEST_F(BoardDragTest, DroppingHomeSnapsWithTheStaggerAndTheDip) {
@@ -190,7 +248,7 @@ TEST_F(BoardDragTest, DropOntoASettledTileIsRefused) {
     EXPECT_FALSE(board->isBoardLocked());
     for (TileNode* tile : groupTiles(2)) {
         EXPECT_TRUE(tile->getMoving());
-        EXPECT_GE(tile->getLocalZOrder(), 2000) << "a refused drop keeps the lifted drawing order";
+        EXPECT_EQ(tile->getLocalZOrder(), restingZ(rowUnder(tile))) << "a refused drop rests at the row it lies over";
     }
     EXPECT_EQ(tileAt(5, 15)->getSlotY(), 15);
 }
@@ -210,39 +268,90 @@ TEST_F(BoardDragTest, DropIntoItsOwnFormerSlotsSnaps) {
     EXPECT_EQ((SlotCoord{piece->getSlotX(), piece->getSlotY()}), before);
 }
 
-TEST_F(BoardDragTest, SlotWhoseFirstTileIsUnsettledCountsAsFree) {
-    playableBoard(addLevel(LevelData::LEVEL_NORMAL, kThreePairsLevel));
-    // Group 2 is still in the band, but its stale coordinates name (5, 15) and (5, 16).
-    ASSERT_TRUE(groupTiles(2)[0]->getMoving());
-    ASSERT_TRUE(dragTileToSlot(groupTiles(3)[0], 5, 15));
+TEST_F(BoardDragTest, ASettledTileHoldsItsSlotWhicheverTileIsListedThereFirst) {
+    // Level 4: group 3 is dropped one step right of home, so its joint (3, 14) lands on the home
+    // slot (3, 15) of group 2's joint, which is still in the band.
+    playableBoard(4);
+    TileNode* joint2 = board->getAllTiles()[5].get();
+    TileNode* joint3 = board->getAllTiles()[6].get();
+    ASSERT_EQ((SlotCoord{joint2->getSlotX(), joint2->getSlotY()}), (SlotCoord{3, 15}));
+    ASSERT_TRUE(dragTileToSlot(joint3, 3, 15));
     run(0.3f);
-    EXPECT_EQ(soundCount(AudioManager::SOUND_DROP), 1);
-    EXPECT_EQ(groupTiles(3)[0]->getSlotY(), 15);
-    EXPECT_FALSE(groupTiles(3)[0]->getMoving());
+    ASSERT_FALSE(joint3->getMoving()) << "group 2 is away, so (3, 15) was free";
+    ASSERT_EQ((SlotCoord{joint3->getSlotX(), joint3->getSlotY()}), (SlotCoord{3, 15}));
 
-    // Group 3 is settled there now, but the first tile there in level order is still group 2's:
-    // group 4 snaps into the same slots.
-    ASSERT_TRUE(dragTileToSlot(groupTiles(4)[0], 5, 15));
-    EXPECT_EQ(soundCount(AudioManager::SOUND_DROP), 2);
-    EXPECT_EQ((SlotCoord{groupTiles(4)[0]->getSlotX(), groupTiles(4)[0]->getSlotY()}), (SlotCoord{5, 15}));
-    EXPECT_EQ((SlotCoord{groupTiles(4)[1]->getSlotX(), groupTiles(4)[1]->getSlotY()}), (SlotCoord{5, 16}));
+    // Group 2 brought home finds its joint's slot held, although it is listed there first.
+    ASSERT_TRUE(dragTileToSlot(board->getAllTiles()[1].get(), 5, 13));
+    run(0.3f);
+    EXPECT_EQ(soundCount(AudioManager::SOUND_DROP), 1) << "only group 3 snapped";
+    for (TileNode* tile : groupTiles(2)) EXPECT_TRUE(tile->getMoving());
+    std::vector<SlotCoord> settled;
+    for (const auto& tile : board->getAllTiles()) {
+        if (tile->getMoving()) continue;
+        const SlotCoord slot{tile->getSlotX(), tile->getSlotY()};
+        EXPECT_EQ(std::count(settled.begin(), settled.end(), slot), 0) << "two settled tiles in " << slot;
+        settled.push_back(slot);
+    }
 }
 
 TEST_F(BoardDragTest, CentreOutsideEverySlotLeavesTheWholeGroupUnsettled) {
     playableBoard(1);
-    struct Case { const char* what; eng::Vec2 offset; };
-    // Relative to the home of the last joint (4, 18), which goes off the grid.
-    const Case cases[] = {
-        {"off the left edge", eng::Vec2(-6 * kW, 0)},
-        {"below the grid", eng::Vec2(0, -10 * kH)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ASSERT_TRUE(dragTileTo(tileAt(4, 18), slotCentre(4, 18) + c.offset + eng::Vec2(0, kH / 8)));
-        EXPECT_EQ(soundCount(AudioManager::SOUND_DROP), 0);
-        for (TileNode* tile : groupTiles(2)) EXPECT_TRUE(tile->getMoving());
-        EXPECT_EQ(tileAt(5, 15)->getSlotY(), 15);
+    // Set beyond the grid's left edge by hand (no drag can take it there), then lifted and let go.
+    placeGroup(tileAt(4, 18), eng::Vec2(-2 * kW, slotCentre(4, 18).y));
+    const eng::Vec2 grab = *groupGrabPoint(tileAt(5, 15));
+    ASSERT_TRUE(board->touchBegin(toParent(grab)));
+    board->touchEnd(toParent(grab));
+    EXPECT_EQ(soundCount(AudioManager::SOUND_DROP), 0);
+    for (TileNode* tile : groupTiles(2)) EXPECT_TRUE(tile->getMoving());
+    EXPECT_EQ(tileAt(5, 15)->getSlotY(), 15);
+}
+
+TEST_F(BoardDragTest, DropWithTheCentresExactlyOnTheSlotCentresSnaps) {
+    // Two joints in rows where a slot's centre falls exactly on its left-to-right diagonal.
+    playableBoard(addLevel(LevelData::LEVEL_NORMAL, {20010614, 82020306, 82020308, 30010219}));
+    settleHome(2);
+    // Lifted and let go without a move: every centre is exactly where the outline is.
+    const eng::Vec2 grab = *grabPoint(groupTiles(2)[0]);
+    ASSERT_TRUE(board->touchBegin(toParent(grab)));
+    board->touchEnd(toParent(grab));
+    EXPECT_EQ(soundCount(AudioManager::SOUND_DROP), 1);
+    for (TileNode* tile : groupTiles(2)) EXPECT_FALSE(tile->getMoving());
+}
+
+TEST_F(BoardDragTest, AGroupDraggedOffTheScreenStopsAtItsEdgeAndCanBeLiftedAgain) {
+    // The screen shows the board from its left edge to 500 points and from its bottom edge up
+    // to 950 points, in the board's parent space: the board's box is 13..733 by 152.6..1047.4.
+    eng::Engine::get().view().setFrameSize(500, 950);
+    eng::Engine::get().view().setDesignResolution(500, 950);
+    playableBoard(1);
+    TileNode* joint = groupTiles(2)[0];  // it may snap into other slots on the way
+    const eng::Rect reach(0.0f, 0.0f, 500.0f - 13.0f, 950.0f - 152.628f);
+    const eng::Vec2 offScreen[] = {{-3000, -3000}, {3000, 5000}, {400, -800}, {-100, 700}};
+    for (const eng::Vec2 finger : offScreen) {
+        SCOPED_TRACE(testing::Message() << "dragged to (" << finger.x << ", " << finger.y << ")");
+        const eng::Vec2 grab = *groupGrabPoint(joint);
+        ASSERT_TRUE(board->touchBegin(toParent(grab)));
+        board->touchMove(toParent(grab + eng::Vec2(5, 5)));
+        board->touchMove(finger);
+        board->touchEnd(finger);
+        run(0.3f);
+        for (TileNode* tile : groupTiles(2)) {
+            const eng::Rect box = tile->getBoundingBox();
+            EXPECT_GE(box.getMinX(), reach.getMinX() - 1e-3f);
+            EXPECT_LE(box.getMaxX(), reach.getMaxX() + 1e-3f);
+            EXPECT_GE(box.getMinY(), reach.getMinY() - 1e-3f);
+            EXPECT_LE(box.getMaxY(), reach.getMaxY() + 1e-3f);
+        }
+        ASSERT_TRUE(groupGrabPoint(joint)) << "no point left to lift the group by";
     }
+    // Back on the screen, the group follows the finger at the offset it was lifted with.
+    const eng::Vec2 grab = *groupGrabPoint(joint);
+    const eng::Vec2 before = joint->getPosition();
+    ASSERT_TRUE(board->touchBegin(toParent(grab)));
+    board->touchMove(eng::Vec2(-500, 300));
+    board->touchMove(toParent(grab + eng::Vec2(10, -20)));
+    EXPECT_NEAR(joint->getPositionX(), before.x + 10, 1e-3f);
+    EXPECT_NEAR(joint->getPositionY(), before.y - 20, 1e-3f);
 }
 
 TEST_F(BoardDragTest, DropOneSlotOffSnapsButCompletesNothing) {

@@ -1,5 +1,7 @@
 // Building a level's board: spawning with hint outlines, the shuffle into the band, static end
 // groups, missing data, the fly-in and the moment the board opens for touches, the actor's entrance.
+#include <algorithm>
+
 #include "ActorNode.h"
 #include "BoardTestSupport.h"
 #include "eng/Shader.h"
@@ -175,35 +177,44 @@ TEST_F(BoardSetupTest, TilesFlyInFromBelowTheScreen) {
     }
 }
 
-TEST_F(BoardSetupTest, LastTileInLevelOrderOpensTheBoardAndTheEndPointBringsTheActor) {
+TEST_F(BoardSetupTest, BoardOpensWhenEveryTileHasLandedAndTheEndPointBringsTheActor) {
     // Level 2 starts with its loop point, so with most seeds the actor comes while other tiles
-    // still fly and the board is still closed.
+    // still fly. The flights take random times, so the last tile in level order is seldom the
+    // last to land: until every tile has, no piece may be lifted, or its group would be torn.
     bool actorSeenWhileLocked = false;
+    bool lastInOrderLandedFirst = false;
     for (unsigned seed = 1; seed <= 6; ++seed) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         eng::seedRandom(seed);
         makeBoard(2);
         const TileNode* loop = board->getAllTiles().front().get();
-        const TileNode* last = board->getAllTiles().back().get();
-        const TileNode* probe = board->getAllTiles()[3].get();
+        const TileNode* lastInOrder = board->getAllTiles().back().get();
         board->showTiles();
         int nextLevelDone = 0;
         for (int frame = 0; frame < 100; ++frame) {
             eng::Engine::get().advance(kFrame);
-            const bool loopLanded = loop->getNumberOfRunningActions() == 0;
-            const bool lastLanded = last->getNumberOfRunningActions() == 0;
-            ASSERT_EQ(board->getActorNode() != nullptr, loopLanded) << "frame " << frame;
-            ASSERT_EQ(board->isBoardLocked(), !lastLanded) << "frame " << frame;
-            ASSERT_EQ(board->isClearedLevel(), !lastLanded) << "frame " << frame;
+            const auto& tiles = board->getAllTiles();
+            const bool allLanded = std::all_of(tiles.begin(), tiles.end(),
+                                               [](const auto& t) { return t->getNumberOfRunningActions() == 0; });
+            ASSERT_EQ(board->getActorNode() != nullptr, loop->getNumberOfRunningActions() == 0) << "frame " << frame;
+            ASSERT_EQ(board->isBoardLocked(), !allLanded) << "frame " << frame;
+            ASSERT_EQ(board->isClearedLevel(), !allLanded) << "frame " << frame;
             for (const auto& note : posted()) nextLevelDone += note.first == "NEXT_LEVEL_DONE";
-            ASSERT_EQ(nextLevelDone, lastLanded ? 1 : 0) << "frame " << frame;
-            if (!lastLanded) {
-                ASSERT_FALSE(board->touchBegin(toParent(probe->getPosition() + eng::Vec2(0, kH / 4))));
+            ASSERT_EQ(nextLevelDone, allLanded ? 1 : 0) << "frame " << frame;
+            if (!allLanded) {
+                lastInOrderLandedFirst = lastInOrderLandedFirst || lastInOrder->getNumberOfRunningActions() == 0;
+                // A piece that has landed while another of its group still flies.
+                for (const auto& tile : board->getMovableTiles()) {
+                    if (tile->getNumberOfRunningActions() > 0) continue;
+                    ASSERT_FALSE(board->touchBegin(toParent(tile->getPosition() + eng::Vec2(kW / 8, kH / 4))))
+                        << "frame " << frame << ": tile " << tile->getIndex() << " was lifted";
+                }
             }
-            actorSeenWhileLocked = actorSeenWhileLocked || (board->getActorNode() && !lastLanded);
+            actorSeenWhileLocked = actorSeenWhileLocked || (board->getActorNode() && !allLanded);
         }
     }
     EXPECT_TRUE(actorSeenWhileLocked);
+    EXPECT_TRUE(lastInOrderLandedFirst) << "no seed shows the last tile in level order landing early";
 }
 
 TEST_F(BoardSetupTest, ActorPopsUpOnTheEndPoint) {

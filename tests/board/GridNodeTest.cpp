@@ -1,5 +1,5 @@
 // The board's slot grid: sizes, slot centres and drawing order, the board's height, lookups by
-// coordinates and by point, and the points that belong to no slot.
+// coordinates and by point, and which slot a border belongs to.
 #include "BoardTestSupport.h"
 
 namespace board_test {
@@ -82,23 +82,24 @@ TEST_F(GridNodeTest, PointLookupFindsTheSlotUnderThePoint) {
     }
 }
 
-TEST_F(GridNodeTest, BordersCornersAndTheSeamBelongToNoSlot) {
+TEST_F(GridNodeTest, BordersCornersAndTheSeamBelongToOneSlot) {
     makeBoard(1);
     const float h = board->getTileSize().height;
-    struct Case { const char* what; eng::Vec2 point; };
-    const Case misses[] = {
-        {"seam of slot (0, 0), left half", {18.0f, h / 2}},
-        {"seam of slot (0, 0), right half", {60.0f, h / 2}},
-        {"centre of slot (0, 0)", {36.0f, h / 2}},
-        {"corner shared by (0, 0), (1, 0) and (0, 1)", {72.0f, h / 2}},
-        {"back corner of slot (0, 0)", {36.0f, h}},
-        {"border between (0, 1) and (1, 0)", {90.0f, h * 0.75f}},
-        {"below the grid", {36.0f, -1.0f}},
+    struct Case { const char* what; eng::Vec2 point; std::optional<SlotCoord> slot; };
+    const Case cases[] = {
+        {"seam of slot (0, 0), left half", {18.0f, h / 2}, SlotCoord{0, 0}},
+        {"seam of slot (0, 0), right half", {60.0f, h / 2}, SlotCoord{0, 0}},
+        {"centre of slot (0, 0)", {36.0f, h / 2}, SlotCoord{0, 0}},
+        {"corner shared by (0, 0), (1, 0) and (0, 1)", {72.0f, h / 2}, SlotCoord{0, 1}},
+        {"back corner of slot (0, 0)", {36.0f, h}, SlotCoord{0, 2}},
+        {"centre of slot (5, 16)", {396.0f, 8.5f * h}, SlotCoord{5, 16}},
+        {"below the grid", {36.0f, -1.0f}, std::nullopt},
     };
-    for (const Case& c : misses) {
+    for (const Case& c : cases) {
         const GridNode* slot = board->getGridNode(c.point);
-        EXPECT_EQ(slot, nullptr) << c.what << " hit slot (" << (slot ? slot->getSlotX() : 0) << ", "
-                                 << (slot ? slot->getSlotY() : 0) << ")";
+        ASSERT_EQ(slot != nullptr, c.slot.has_value()) << c.what;
+        if (!slot) continue;
+        EXPECT_EQ((SlotCoord{slot->getSlotX(), slot->getSlotY()}), *c.slot) << c.what;
     }
 }
 

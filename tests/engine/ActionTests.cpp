@@ -137,6 +137,14 @@ TEST_F(ActionTest, ZeroLengthActionEndsOnTheNextStep) {
     EXPECT_EQ(0, node->getNumberOfRunningActions());
 }
 
+TEST_F(ActionTest, MoveEndsExactlyOnItsTarget) {
+    // From here, start + (target - start) rounds to a neighbouring float of the target.
+    node->setPosition(Vec2(0.0f, 20.808f - 1100.0f));
+    node->runAction(easeOut(MoveTo::create(1.0f, Vec2(0.0f, 20.808f)), 3.0f));
+    frames(61, 1.0f / 60.0f);
+    EXPECT_EQ(Vec2(0.0f, 20.808f), node->getPosition());
+}
+
 TEST_F(ActionTest, TimedActionProgressAndOvershoot) {
     Handle<ProgressProbe> probe = makeObject<ProgressProbe>(0.5f);
     probe->start(node.get());

@@ -116,3 +116,23 @@ TEST_F(InputTest, BackKeyReachesEveryKeyListener) {
     input.keyReleased(Key::Other);
     EXPECT_EQ((std::vector<std::string>{"a back", "a other"}), keys);
 }
+
+TEST_F(InputTest, BackKeyEndsAHeldTouchWhereItLastWasBeforeTheKeyListenersHearIt) {
+    Handle<Node> a = Node::create();
+    listen(a.get(), "a", [](const Touch&) { return true; });
+    KeyListener keys;
+    keys.released = [this](Key k) { events.push_back(k == Key::Back ? "back" : "other"); };
+    Input& input = Engine::get().input();
+    input.addKeyListener(a.get(), keys);
+
+    input.touchDown(Vec2(10, 10));
+    input.touchMove(Vec2(40, 50));
+    input.keyReleased(Key::Other);  // only the back key ends the touch
+    input.keyReleased(Key::Back);
+    input.touchMove(Vec2(60, 60));  // the finger is still on the glass: nothing more arrives
+    input.touchUp(Vec2(60, 60));
+    input.keyReleased(Key::Back);
+    EXPECT_EQ((std::vector<std::string>{"a began", "a moved 40,50 from 10", "other", "a ended 40,50 from 10",
+                                        "back", "back"}),
+              events);
+}

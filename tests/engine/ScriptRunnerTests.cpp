@@ -21,7 +21,7 @@ using nlohmann::json;
 namespace {
 
 struct TouchRecord {
-    char kind;  // 'b'egan, 'm'oved, 'e'nded
+    char kind;  // 'b'egan, 'm'oved, 'e'nded, or 'g' when the app went to the background
     float x, y;
     bool operator==(const TouchRecord&) const = default;
 };
@@ -84,6 +84,7 @@ public:
     }
     void onEnteredBackground() override {
         ++backgrounds;
+        touches.push_back({'g', 0, 0});
         Engine::get().stopAnimation();
     }
     void onWillEnterForeground() override {
@@ -207,6 +208,12 @@ TEST_F(ScriptRunnerTest, FramesInTheBackgroundNeitherUpdateNorCallTheHooksTwice)
     // 2 frames, then 5 stopped ones, then the two foreground frames and 2 more.
     EXPECT_EQ(app.updates, 2 + 2 + 2);
     EXPECT_EQ(readDump("state.json")["frame"], 6);
+}
+
+TEST_F(ScriptRunnerTest, GoingToTheBackgroundEndsAScriptedTouchWhereItLastWas) {
+    PadApp app;
+    ASSERT_EQ(runScript(app, "down 60 60\nmove 70 80\nbackground\nup 90 90\nforeground\n"), 0);
+    EXPECT_EQ(app.touches, (std::vector<TouchRecord>{{'b', 60, 60}, {'m', 70, 80}, {'e', 70, 80}, {'g', 0, 0}}));
 }
 
 TEST_F(ScriptRunnerTest, QuitAndEndRunStopTheScript) {

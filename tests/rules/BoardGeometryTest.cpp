@@ -1,11 +1,17 @@
 // Slot grid, neighbours and hit shapes of a board 720 points wide (W = 72, H = 41.616).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
+#include <ostream>
 
 #include "BoardGeometry.h"
 #include "Collision.h"
 #include "MathUtil.h"
+
+inline std::ostream& operator<<(std::ostream& out, const SlotCoord& s) {
+    return out << "(" << s.x << ", " << s.y << ")";
+}
 
 namespace {
 
@@ -120,27 +126,27 @@ TEST(BoardGeometry, NeighboursLieOneHalfSlotAwayOnScreen) {
 TEST(BoardGeometry, EveryCentreHitsItsOwnSlot) {
     const BoardGeometry board(kBoardWidth);
     for (const SlotCoord& slot : BoardGeometry::creationOrder()) {
-        // Just off the centre: the centre itself lies on the seam between the diamond's triangles.
-        const eng::Vec2 point = board.slotCentre(slot.x, slot.y) + eng::Vec2(0.0f, 1.0f);
-        const auto hit = board.slotAtPoint(point);
+        // The centre itself lies on the diagonal between the diamond's two halves.
+        const auto hit = board.slotAtPoint(board.slotCentre(slot.x, slot.y));
         ASSERT_TRUE(hit.has_value()) << "slot (" << slot.x << ", " << slot.y << ")";
         EXPECT_EQ(*hit, slot);
     }
 }
 
-TEST(BoardGeometry, BordersCornersAndSeamsHitNoSlot) {
+TEST(BoardGeometry, EachBorderBelongsToTheSlotBehindIt) {
     const BoardGeometry board(kBoardWidth);
     const float h = board.slotHeight();
     struct Case { const char* name; eng::Vec2 point; std::optional<SlotCoord> slot; };
     const Case cases[] = {
-        // Points whose coordinates relative to slot (0, 0) are exact in single precision.
-        {"lower-right edge of (0, 0)", {54.0f, h / 4}, std::nullopt},
-        {"corner of (0, 0), (1, 0) and (0, 1)", {72.0f, h / 2}, std::nullopt},
-        {"left corner of (0, 0)", {0.0f, h / 2}, std::nullopt},
-        {"front corner of (0, 0)", {36.0f, 0.0f}, std::nullopt},
-        {"seam of (0, 0), left of the centre", {20.0f, h / 2}, std::nullopt},
-        {"seam of (0, 0), right of the centre", {50.0f, h / 2}, std::nullopt},
-        {"seam of (0, 1)", {60.0f, h}, std::nullopt},
+        // Coordinates at whole quarters of a slot, so that the lookup's arithmetic is exact.
+        {"centre of (0, 0)", {36.0f, h / 2}, SlotCoord{0, 0}},
+        {"diagonal of (0, 0), left of the centre", {18.0f, h / 2}, SlotCoord{0, 0}},
+        {"diagonal of (0, 1)", {54.0f, h}, SlotCoord{0, 1}},
+        {"front corner of (0, 0), on the grid's lower edge", {36.0f, 0.0f}, SlotCoord{0, 0}},
+        {"front edge of (0, 0), on the grid's lower edge", {54.0f, h / 4}, SlotCoord{0, 0}},
+        {"corner of (0, 0), (1, 0) and (0, 1): the front corner of (0, 1)", {72.0f, h / 2}, SlotCoord{0, 1}},
+        {"back corner of (0, 0): the front corner of (0, 2)", {36.0f, h}, SlotCoord{0, 2}},
+        {"left corner of (0, 0), on the grid's left edge", {0.0f, h / 2}, std::nullopt},
         // Either side of the edge that (0, 0) shares with (0, 1).
         {"just below the edge between (0, 0) and (0, 1)", {54.0f, 0.75f * h - 0.01f}, SlotCoord{0, 0}},
         {"just above the edge between (0, 0) and (0, 1)", {54.0f, 0.75f * h + 0.01f}, SlotCoord{0, 1}},
@@ -150,24 +156,73 @@ TEST(BoardGeometry, BordersCornersAndSeamsHitNoSlot) {
     };
     for (const Case& c : cases) {
         const auto hit = board.slotAtPoint(c.point);
-        ASSERT_EQ(hit.has_value(), c.slot.has_value())
-            << c.name << (hit ? " hit a slot" : " hit no slot");
+        ASSERT_EQ(hit.has_value(), c.slot.has_value()) << c.name << (hit ? " hit a slot" : " hit no slot");
         if (hit) {
             EXPECT_EQ(*hit, *c.slot) << c.name << " hit (" << hit->x << ", " << hit->y << ")";
         }
     }
 }
 
-TEST(BoardGeometry, DiamondOfASlot) {
-    const auto d = BoardGeometry::slotDiamond({72.0f, 41.616f});
-    EXPECT_EQ(d[0], eng::Vec2(0.0f, 20.808f));
-    EXPECT_EQ(d[1], eng::Vec2(36.0f, 41.616f));
-    EXPECT_EQ(d[2], eng::Vec2(72.0f, 20.808f));
+// Every point inside the grid, on borders, corners and diagonals too, lies in the diamond of
+// the slot it is given to. (The grid's top edge dips to 21 H between the top row's diamonds;
+// those corners belong to the missing row above.)
+TEST(BoardGeometry, EveryPointOfTheGridBelongsToASlot) {
+    const BoardGeometry board(kBoardWidth);
+    const float w = board.slotWidth();
+    const float h = board.slotHeight();
+    for (int i = 4; i <= 76; ++i) {      // x from W/2 to 9.5 W in steps of W/8
+        for (int j = 4; j < 168; ++j) {  // y from H/2 to just below 21 H in steps of H/8
+            const eng::Vec2 point(w * static_cast<float>(i) / 8.0f, h * static_cast<float>(j) / 8.0f);
+            const auto hit = board.slotAtPoint(point);
+            ASSERT_TRUE(hit.has_value()) << "(" << point.x << ", " << point.y << ") hit no slot";
+            const eng::Vec2 centre = board.slotCentre(hit->x, hit->y);
+            const float reach = std::abs(point.x - centre.x) / (w / 2) + std::abs(point.y - centre.y) / (h / 2);
+            EXPECT_LE(reach, 1.0f + 1e-4f) << "(" << point.x << ", " << point.y << ") is outside the diamond of ("
+                                           << hit->x << ", " << hit->y << ")";
+        }
+    }
+}
+
+TEST(BoardGeometry, DiamondHoldsItsFrontEdgesButNotItsBackEdges) {
+    // A 72 x 40 diamond, so that every point below is exact.
+    const auto d = BoardGeometry::slotDiamond({72.0f, 40.0f});
+    EXPECT_EQ(d[0], eng::Vec2(0.0f, 20.0f));
+    EXPECT_EQ(d[1], eng::Vec2(36.0f, 40.0f));
+    EXPECT_EQ(d[2], eng::Vec2(72.0f, 20.0f));
     EXPECT_EQ(d[3], eng::Vec2(36.0f, 0.0f));
-    EXPECT_TRUE(BoardGeometry::isInDiamond(d, {36.0f, 30.0f}));
-    EXPECT_TRUE(BoardGeometry::isInDiamond(d, {36.0f, 10.0f}));
-    EXPECT_FALSE(BoardGeometry::isInDiamond(d, {5.0f, 5.0f}));   // box corner, outside the diamond
-    EXPECT_FALSE(BoardGeometry::isInDiamond(d, {36.0f, 0.0f}));  // front corner
+    struct Case { const char* name; eng::Vec2 point; bool inside; };
+    const Case cases[] = {
+        {"upper half", {36.0f, 30.0f}, true},
+        {"lower half", {36.0f, 10.0f}, true},
+        {"centre", {36.0f, 20.0f}, true},
+        {"left-to-right diagonal", {10.0f, 20.0f}, true},
+        {"front corner", {36.0f, 0.0f}, true},
+        {"front left edge", {18.0f, 10.0f}, true},
+        {"front right edge", {54.0f, 10.0f}, true},
+        {"back left edge", {18.0f, 30.0f}, false},
+        {"back right edge", {54.0f, 30.0f}, false},
+        {"left corner", {0.0f, 20.0f}, false},
+        {"right corner", {72.0f, 20.0f}, false},
+        {"back corner", {36.0f, 40.0f}, false},
+        {"box corner, outside the diamond", {5.0f, 5.0f}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(BoardGeometry::isInDiamond(d, c.point), c.inside) << c.name;
+}
+
+TEST(BoardGeometry, ShiftingASlotFollowsTheStepBetweenTwoOthers) {
+    struct Case { SlotCoord s, from, to, expected; };
+    const Case cases[] = {
+        {{5, 15}, {5, 15}, {2, 14}, {2, 14}},  // the reference itself
+        {{5, 16}, {5, 15}, {5, 14}, {4, 15}},  // one step left: each piece to its left neighbour
+        {{4, 17}, {5, 15}, {6, 16}, {5, 18}},  // one step right
+        {{4, 18}, {5, 15}, {5, 17}, {4, 20}},  // two rows up, same column
+        {{0, 0}, {0, 0}, {0, 1}, {0, 1}},      // from an even row to an odd one
+        {{3, 3}, {0, 0}, {0, 0}, {3, 3}},      // no step
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BoardGeometry::shifted(c.s, c.from, c.to), c.expected)
+            << c.s << " moved as " << c.from << " to " << c.to;
+    }
 }
 
 TEST(TileHitShape, BlockHitsAndMisses) {

@@ -1,4 +1,5 @@
-// The drop rule: a group snaps only onto slots that no settled tile holds.
+// The drop rule: a group snaps only onto slots that no settled tile holds, whichever tile is
+// listed first there.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -46,7 +47,8 @@ TEST(SnapRule, GroupSnapsOnlyOntoFreeSlots) {
         {"back into its own slots, which it left", SlotCoord{2, 2}, SlotCoord{2, 3}, true},
         {"onto a settled piece", SlotCoord{6, 20}, SlotCoord{4, 12}, false},
         {"onto the begin point", SlotCoord{1, 1}, SlotCoord{6, 21}, false},
-        {"first tile there is unsettled, a later one settled", SlotCoord{5, 12}, SlotCoord{6, 21}, true},
+        {"a settled tile listed after an unsettled one with stale coordinates", SlotCoord{5, 12}, SlotCoord{6, 21},
+         false},
         {"one piece outside every slot", SlotCoord{6, 20}, std::nullopt, false},
     };
     for (const Case& c : cases) {

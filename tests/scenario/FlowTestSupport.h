@@ -174,10 +174,18 @@ public:
             const eng::Vec2 p = target->getPosition() + eng::Vec2(offset[0] * slot.width, offset[1] * slot.height);
             bool covered = false;
             for (const auto& tile : board().getMovableTiles()) {
-                if (tile.get() == target) break;
                 if (tile->getGroup() != target->getGroup() && tile->isCollide(p)) covered = true;
             }
             if (!covered && target->isCollide(p)) return p;
+        }
+        return std::nullopt;
+    }
+
+    // A free point (as grabPoint) on any piece of the group of `reference`.
+    std::optional<eng::Vec2> groupGrabPoint(const TileNode* reference) const {
+        for (const auto& tile : board().getMovableTiles()) {
+            if (tile->getGroup() != reference->getGroup()) continue;
+            if (std::optional<eng::Vec2> p = grabPoint(tile.get())) return p;
         }
         return std::nullopt;
     }
@@ -195,10 +203,10 @@ public:
         }
         return homes;
     }
-    // Drags the group of `home` into its slots with a real touch; false when no point of its tile
-    // is free to grab.
+    // Drags the group of `home` into its slots with a real touch; false when no point of the
+    // group is free to grab.
     bool dragHome(const Home& home, int moves = 10) const {
-        std::optional<eng::Vec2> grab = grabPoint(home.tile.get());
+        std::optional<eng::Vec2> grab = groupGrabPoint(home.tile.get());
         if (!grab) return false;
         const float lift = board().getTileSize().height / 8;  // off the seam between two slots
         const eng::Vec2 target = board().getGridPos(home.x, home.y) + eng::Vec2(0, lift);
@@ -207,11 +215,18 @@ public:
         return true;
     }
 
-    // Drags every movable group home with real touches, one drag per group.
+    // Drags every movable group home with real touches, one drag per group; groups lying over
+    // each other are taken in the order in which they come free.
     void solveBoard() const {
-        for (const Home& home : homesOf(board())) {
+        std::vector<Home> homes = homesOf(board());
+        while (!homes.empty()) {
             if (!scene().getPlayLayer() || board().isClearedLevel()) return;
-            ASSERT_TRUE(dragHome(home)) << "no free point on tile " << home.tile->getIndex();
+            auto free = std::find_if(homes.begin(), homes.end(),
+                                     [&](const Home& h) { return groupGrabPoint(h.tile.get()).has_value(); });
+            ASSERT_NE(free, homes.end()) << "no group left with a free point";
+            const Home home = *free;
+            homes.erase(free);
+            ASSERT_TRUE(dragHome(home));
             wait(0.4f);
         }
     }

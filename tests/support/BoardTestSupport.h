@@ -1,6 +1,7 @@
 // Shared set-up of the board tests: an engine without a window, the level table, a board 720
-// points wide placed off the origin (so the parent's and the board's spaces differ), stand-in
-// pictures from tests/fixtures/board, and helpers that play the board through its touch calls.
+// points wide placed off the origin (so the parent's and the board's spaces differ) on a screen
+// that shows all of it, stand-in pictures from tests/fixtures/board, and helpers that play the
+// board through its touch calls.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -29,6 +30,9 @@ constexpr float kBoardWidth = 720.0f;
 constexpr float kW = 72.0f;
 constexpr float kH = 72.0f * 0.578f;
 constexpr float kFrame = 1.0f / 60.0f;
+// The visible screen: wider and higher than the board's box (13 to 733 by 152.6 to 1047.4).
+constexpr int kScreenWidth = 760;
+constexpr int kScreenHeight = 1100;
 
 inline bool logContains(const std::string& text) {
     for (const std::string& line : eng::logHistory()) {
@@ -92,6 +96,8 @@ class BoardTest : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::Engine::createForTests(testOptions());
+        eng::Engine::get().view().setFrameSize(kScreenWidth, kScreenHeight);
+        eng::Engine::get().view().setDesignResolution(kScreenWidth, kScreenHeight);
         eng::setLogToStderr(false);
         eng::clearLog();
         eng::seedRandom(7);
@@ -163,18 +169,28 @@ protected:
         }
     }
 
-    // A point (board space) on the upper half of a tile's top face that no tile earlier in level
-    // order covers, so touching it lifts that tile's group.
+    // A point (board space) on a tile's top face that no piece of another group covers, so
+    // touching it lifts that tile's group whichever piece takes a touch where pieces overlap.
     std::optional<eng::Vec2> grabPoint(const TileNode* target) const {
-        const float offsets[][2] = {{0, 0.25f}, {-0.2f, 0.1f}, {0.2f, 0.1f}, {0, 0.4f}, {-0.1f, 0.3f}, {0.1f, 0.3f}};
+        const float offsets[][2] = {{0, 0.25f},  {-0.2f, 0.1f}, {0.2f, 0.1f},  {0, 0.4f},    {-0.1f, 0.3f},
+                                    {0.1f, 0.3f}, {0, -0.25f},  {-0.2f, -0.1f}, {0.2f, -0.1f}, {0, -0.4f}};
         for (const auto& offset : offsets) {
             const eng::Vec2 point = target->getPosition() + eng::Vec2(offset[0] * kW, offset[1] * kH);
-            bool coveredEarlier = false;
+            bool covered = false;
             for (const auto& tile : board->getMovableTiles()) {
-                if (tile.get() == target) break;
-                if (tile->getGroup() != target->getGroup() && tile->isCollide(point)) coveredEarlier = true;
+                if (tile->getGroup() != target->getGroup() && tile->isCollide(point)) covered = true;
             }
-            if (!coveredEarlier && target->isCollide(point)) return point;
+            if (!covered && target->isCollide(point)) return point;
+        }
+        return std::nullopt;
+    }
+
+    // A free point (as grabPoint) on the tile or, failing that, on another piece of its group.
+    std::optional<eng::Vec2> groupGrabPoint(const TileNode* reference) const {
+        if (std::optional<eng::Vec2> point = grabPoint(reference)) return point;
+        for (const auto& tile : board->getMovableTiles()) {
+            if (tile->getGroup() != reference->getGroup()) continue;
+            if (std::optional<eng::Vec2> point = grabPoint(tile.get())) return point;
         }
         return std::nullopt;
     }
@@ -182,9 +198,9 @@ protected:
     // Drags the group of `reference` so that the reference tile's centre ends at `target` (board
     // space); true when the lift succeeded.
     bool dragTileTo(TileNode* reference, eng::Vec2 target, int moves = 3) {
-        const std::optional<eng::Vec2> grab = grabPoint(reference);
+        const std::optional<eng::Vec2> grab = groupGrabPoint(reference);
         if (!grab) {
-            ADD_FAILURE() << "no free point on tile " << reference->getIndex();
+            ADD_FAILURE() << "no free point on the group of tile " << reference->getIndex();
             return false;
         }
         if (!board->touchBegin(toParent(*grab))) return false;

@@ -40,6 +40,9 @@ public:
     void touchDown(const Vec2& scenePoint);
     void touchMove(const Vec2& scenePoint);
     void touchUp(const Vec2& scenePoint);
+    // Ends a touch that is down as a release where it last was; nothing when none is down. The
+    // back key and going to the background end a held touch this way before they act.
+    void endTouch();
     void keyReleased(Key key);
 
 private:

@@ -18,8 +18,10 @@ constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 // A repeated action that keeps finishing within one step is cut off after this many rounds.
 constexpr int kMaxRepeatsPerStep = 10000;
 
-Vec2 lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
+// At t = 1 the end itself: a + (b - a) can miss b by a rounding step, and a move must end
+// exactly where it was sent.
+Vec2 lerp(Vec2 a, Vec2 b, float t) { return t == 1.0f ? b : a + (b - a) * t; }
+float lerp(float a, float b, float t) { return t == 1.0f ? b : a + (b - a) * t; }
 
 uint8_t lerpByte(uint8_t a, uint8_t b, float t) {
     float v = std::round(lerp(static_cast<float>(a), static_cast<float>(b), t));

@@ -91,7 +91,13 @@ void Input::touchUp(const Vec2& scenePoint) {
     ended(touch);
 }
 
+void Input::endTouch() {
+    if (down_) touchUp(current_.location);
+}
+
 void Input::keyReleased(Key key) {
+    // Whatever the back key opens must not find a drag still going on underneath.
+    if (key == Key::Back) endTouch();
     std::vector<KeyEntry> snapshot = keys_;
     for (const KeyEntry& candidate : snapshot) {
         if (!candidate.l.released) continue;

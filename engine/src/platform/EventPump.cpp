@@ -95,29 +95,25 @@ void EventPump::handle(const SDL_Event& e) {
 }
 
 void EventPump::press(Vec2 framePoint) {
-    lastFramePoint_ = framePoint;
     engine_.input().touchDown(toScene(framePoint));
 }
 
 void EventPump::drag(Vec2 framePoint) {
-    lastFramePoint_ = framePoint;
     engine_.input().touchMove(toScene(framePoint));
 }
 
 void EventPump::release(Vec2 framePoint) {
-    lastFramePoint_ = framePoint;
     engine_.input().touchUp(toScene(framePoint));
 }
 
 void EventPump::enterBackground() {
     if (background_) return;
     background_ = true;
-    // A touch held while the window goes away would never see its end; it ends here.
-    if (mouseDown_ || finger_) {
-        mouseDown_ = false;
-        finger_.reset();
-        release(lastFramePoint_);
-    }
+    // A touch held while the window goes away would never see its end; it ends here, whether a
+    // finger, the mouse or a script holds it.
+    mouseDown_ = false;
+    finger_.reset();
+    engine_.input().endTouch();
     app_.onEnteredBackground();
 }
 

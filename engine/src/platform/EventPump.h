@@ -48,7 +48,6 @@ private:
     Application& app_;
     bool mouseDown_ = false;
     std::optional<int64_t> finger_;  // the finger that owns the touch
-    Vec2 lastFramePoint_;
     bool background_ = false;
     bool quit_ = false;
 };
