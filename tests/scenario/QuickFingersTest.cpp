@@ -89,21 +89,33 @@ TEST(QuickFingers, BackRightAfterTappingALevelAsksAboutTheBoard) {
     }
 }
 
+// The time from "START_GAME" to the first board's "NEXT_LEVEL_DONE", the end of its reveal;
+// measured on a first run of the same game (the fly-in times are random but seeded).
+double revealEndOfLevelOne() {
+    Game game;
+    openFreshLevelList(game);
+    game.tapLevel(1);
+    const double started = game.engine().time() - kFrame;  // "START_GAME" came with the touch's end
+    if (!game.waitFor("NEXT_LEVEL_DONE", 5.0f)) ADD_FAILURE() << "level 1 was never revealed";
+    return game.engine().time() - started;
+}
+
 // Leaving while the first board's tiles still fly in: the reveal ends during the slide-out, and
 // the HUD it would bring belongs to a board that is going away.
 TEST(QuickFingers, LeavingWhileTheFirstBoardFliesInBringsNoHud) {
+    const double revealEnds = revealEndOfLevelOne();
     int revealsDuringTheSlideOut = 0;
-    for (float confirmAt : {1.1f, 1.2f, 1.3f}) {
-        SCOPED_TRACE(confirmAt);
+    for (int framesBefore : {3, 9, 15}) {
+        SCOPED_TRACE(framesBefore);
         Game game;
         MainScene& scene = game.scene();
         openFreshLevelList(game);
         game.tapLevel(1);
-        const double started = game.engine().time() - kFrame;  // "START_GAME" came with the touch's end
+        const double started = game.engine().time() - kFrame;
         waitUntil(game, started + 0.4);
         game.back();
         ASSERT_EQ(game.boxText(), Game::text("message_exit"));
-        waitUntil(game, started + confirmAt - kFrame);
+        waitUntil(game, started + revealEnds - framesBefore * kFrame - kFrame);
         game.posted();
         game.answer(1);
         ASSERT_NE(scene.getLevelLayer(), nullptr);
