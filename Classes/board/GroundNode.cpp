@@ -20,6 +20,7 @@
 #include "eng/Engine.h"
 #include "eng/Log.h"
 #include "eng/Random.h"
+#include "NotificationNames.h"
 
 namespace {
 
@@ -68,9 +69,9 @@ constexpr float kFlyOutMaxTime = 2.5f;
 constexpr float kFlyOutEaseRate = 3.0f;
 constexpr float kClearDoneDelay = 2.5f;
 
-constexpr const char* kNextLevelDone = "NEXT_LEVEL_DONE";
-constexpr const char* kClearLevel = "CLEAR_LEVEL";
-constexpr const char* kClearLevelDone = "CLEAR_LEVEL_DONE";
+constexpr const char* kNextLevelDone = NotificationNames::kNextLevelDone;
+constexpr const char* kClearLevel = NotificationNames::kClearLevel;
+constexpr const char* kClearLevelDone = NotificationNames::kClearLevelDone;
 
 bool isPointType(int type) {
     return type == TileKinds::TILE_BEGIN || type == TileKinds::TILE_END ||
@@ -649,7 +650,7 @@ void GroundNode::touchEnd(const eng::Vec2&) {
         eng::log("GroundNode::touchEnd: no group is picked up; forward the end only after touchBegin answered true");
         return;
     }
-    // A handler of "CLEAR_LEVEL" may let go of the board while we are still in here.
+    // A handler of NotificationNames::kClearLevel may let go of the board while we are still in here.
     eng::Handle<GroundNode> keep(this);
     if (isPossibleSnap(pickedGroup)) {
         snapTiles(pickedGroup);

@@ -5,8 +5,8 @@
 // and position, calls initialize(level, owner), adds it, calls showTiles() when its own entrance
 // ends, and forwards touches in its own coordinates through touchBegin/Move/End.
 //
-// The board posts "NEXT_LEVEL_DONE" when the tiles have flown in, "CLEAR_LEVEL" (level) when the
-// path is complete and "CLEAR_LEVEL_DONE" (level) when the clear sequence is over.
+// The board posts NotificationNames::kNextLevelDone when the tiles have flown in, NotificationNames::kClearLevel (level) when the
+// path is complete and NotificationNames::kClearLevelDone (level) when the clear sequence is over.
 //
 // All positions of the board's children are in the board's own space: origin at the lower-left
 // corner of its box, y up.
@@ -20,6 +20,7 @@
 #include "TileKinds.h"
 #include "eng/Node.h"
 #include "eng/Sprite.h"
+#include "NotificationNames.h"
 
 class ActorNode;
 class GridNode;

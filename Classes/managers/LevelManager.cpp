@@ -9,10 +9,11 @@
 #include "ServiceManager.h"
 #include "eng/Engine.h"
 #include "eng/Log.h"
+#include "NotificationNames.h"
 
 namespace {
 
-constexpr const char* kResetDoneNotification = "RESET_PROCESS_DONE";
+constexpr const char* kResetDoneNotification = NotificationNames::kResetProcessDone;
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "LevelData.h"
 #include "eng/Object.h"
+#include "NotificationNames.h"
 
 class LevelManager {
 public:
@@ -32,7 +33,7 @@ public:
     int getSavedLevel();
     // Raises the saved level and submits it to the leaderboard; a lower or equal level does nothing.
     void setSavedLevel(int level);
-    // Wipes the progress and posts "RESET_PROCESS_DONE".
+    // Wipes the progress and posts NotificationNames::kResetProcessDone.
     void resetProcess();
 
     // True when the tile after `index` belongs to another group: `index` is the last tile of its

@@ -6,6 +6,7 @@
 #include "GameConstants.h"
 #include "LevelManager.h"
 #include "eng/Engine.h"
+#include "NotificationNames.h"
 
 namespace {
 
@@ -156,6 +157,6 @@ void ClearLevelLayer::answer(const char* notification) {
     eng::Engine::get().notifications().post(notification);
 }
 
-void ClearLevelLayer::callback_retry() { answer("RETRY_LEVEL"); }
-void ClearLevelLayer::callback_next() { answer("NEXT_LEVEL"); }
-void ClearLevelLayer::callback_home() { answer("EXIT_GAME"); }
+void ClearLevelLayer::callback_retry() { answer(NotificationNames::kRetryLevel); }
+void ClearLevelLayer::callback_next() { answer(NotificationNames::kNextLevel); }
+void ClearLevelLayer::callback_home() { answer(NotificationNames::kExitGame); }

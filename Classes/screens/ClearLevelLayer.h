@@ -6,6 +6,7 @@
 #include "LayerBase.h"
 #include "eng/Label.h"
 #include "eng/Sprite.h"
+#include "NotificationNames.h"
 
 class ClearLevelLayer : public LayerBase {
 public:
@@ -22,7 +23,7 @@ public:
     // Records the type, then builds frame, message and buttons (the latter two from the frame).
     void onInitialize(LAYERTYPE type);
     // True when the touch began on a button. Once a button has posted, the popup takes no
-    // further touch: it keeps receiving them while it slides out, and a second "NEXT_LEVEL"
+    // further touch: it keeps receiving them while it slides out, and a second NotificationNames::kNextLevel
     // would skip a level.
     bool onTouchBegin(const eng::Touch& touch);
     void onTouchEnd(const eng::Touch& touch);

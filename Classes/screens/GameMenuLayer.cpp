@@ -5,6 +5,7 @@
 #include "ServiceManager.h"
 #include "StringManager.h"
 #include "eng/Engine.h"
+#include "NotificationNames.h"
 
 namespace {
 
@@ -292,5 +293,5 @@ void GameMenuLayer::callback_share() { ServiceManager::getInstance()->shareApp()
 void GameMenuLayer::callback_rate() { ServiceManager::getInstance()->openStore(); }
 void GameMenuLayer::callback_more() { ServiceManager::getInstance()->moreApps(); }
 void GameMenuLayer::callback_feedback() { ServiceManager::getInstance()->openContact(); }
-void GameMenuLayer::callback_reset() { eng::Engine::get().notifications().post("SHOW_RESETCONFIRM"); }
-void GameMenuLayer::callback_close() { eng::Engine::get().notifications().post("HIDE_MENU"); }
+void GameMenuLayer::callback_reset() { eng::Engine::get().notifications().post(NotificationNames::kShowResetconfirm); }
+void GameMenuLayer::callback_close() { eng::Engine::get().notifications().post(NotificationNames::kHideMenu); }

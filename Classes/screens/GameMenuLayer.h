@@ -11,6 +11,7 @@
 #include "TextButtonNode.h"
 #include "eng/Label.h"
 #include "eng/Sprite.h"
+#include "NotificationNames.h"
 
 class GameMenuLayer : public LayerBase {
 public:
@@ -59,9 +60,9 @@ public:
     void callback_rate();
     void callback_more();
     void callback_feedback();
-    // Posts "SHOW_RESETCONFIRM".
+    // Posts NotificationNames::kShowResetconfirm.
     void callback_reset();
-    // Posts "HIDE_MENU".
+    // Posts NotificationNames::kHideMenu.
     void callback_close();
 
     // The panel's box in the layer, whether or not its picture could be loaded.

@@ -2,6 +2,7 @@
 
 #include "eng/Actions.h"
 #include "eng/Engine.h"
+#include "NotificationNames.h"
 
 namespace {
 
@@ -17,13 +18,13 @@ constexpr eng::Rect kPopupFrameCentre(0.4f, 0.4f, 0.2f, 0.2f);
 
 std::string LayerBase::removalNotificationFor(int type) {
     switch (type) {
-        case LAYER_MESSAGEBOX: return "REMOVE_MESSAGEBOX";
-        case LAYER_GAMEMENU: return "REMOVE_GAMEMENU";
-        case LAYER_MAINMENU: return "REMOVE_MAINMENU";
-        case LAYER_PLAY: return "REMOVE_PLAY";
-        case LAYER_HUD: return "REMOVE_HUD";
-        case LAYER_LEVEL: return "REMOVE_LEVEL";
-        case LAYER_CLEARLEVEL: return "REMOVE_CLEARLEVEL";
+        case LAYER_MESSAGEBOX: return NotificationNames::kRemoveMessagebox;
+        case LAYER_GAMEMENU: return NotificationNames::kRemoveGamemenu;
+        case LAYER_MAINMENU: return NotificationNames::kRemoveMainmenu;
+        case LAYER_PLAY: return NotificationNames::kRemovePlay;
+        case LAYER_HUD: return NotificationNames::kRemoveHud;
+        case LAYER_LEVEL: return NotificationNames::kRemoveLevel;
+        case LAYER_CLEARLEVEL: return NotificationNames::kRemoveClearlevel;
         default: return {};
     }
 }

@@ -2,7 +2,7 @@
 // transitions that bring it in from a side of the screen or send it out to one.
 //
 // A screen never deletes itself. When its hide transition ends it posts the removal notification
-// of its type ("REMOVE_PLAY" and its siblings) and the scene controller takes it out of the scene.
+// of its type (NotificationNames::kRemovePlay and its siblings) and the scene controller takes it out of the scene.
 #pragma once
 
 #include <string>
@@ -12,6 +12,7 @@
 #include "eng/Node.h"
 #include "eng/Sprite.h"
 #include "eng/Types.h"
+#include "NotificationNames.h"
 
 class LayerBase : public eng::Node {
 public:

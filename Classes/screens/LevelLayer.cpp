@@ -6,6 +6,7 @@
 #include "LevelManager.h"
 #include "eng/Actions.h"
 #include "eng/Engine.h"
+#include "NotificationNames.h"
 
 namespace {
 
@@ -188,7 +189,7 @@ void LevelLayer::showLevelButtonDone(LevelNode* button) {
 }
 
 void LevelLayer::callback_start(int level) {
-    eng::Engine::get().notifications().post("START_GAME", level);
+    eng::Engine::get().notifications().post(NotificationNames::kStartGame, level);
 }
 
 // ---- touches ---------------------------------------------------------------------------------

@@ -2,7 +2,7 @@
 // right to the upper left, one button per eighth of the screen width, level numbers growing to
 // the left. The player drags the row sideways; only the buttons near the screen exist, created at
 // the ends as they scroll into reach and removed once far enough out, every frame. Beyond the last
-// level stands one placeholder. A tap posts "START_GAME"; whether the level may be played is the
+// level stands one placeholder. A tap posts NotificationNames::kStartGame; whether the level may be played is the
 // scene controller's decision.
 #pragma once
 
@@ -10,6 +10,7 @@
 
 #include "LayerBase.h"
 #include "LevelNode.h"
+#include "NotificationNames.h"
 
 class LevelLayer : public LayerBase {
 public:
@@ -41,7 +42,7 @@ public:
     void showLevelButton(LevelNode* button, float delay);
     void showLevelButtonDone(LevelNode* button);
     void updateLevelButtons();
-    // Posts "START_GAME" with the level.
+    // Posts NotificationNames::kStartGame with the level.
     void callback_start(int level);
 
     // The staircase: the height of a ready button's top edge at horizontal position x.

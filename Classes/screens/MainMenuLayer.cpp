@@ -6,6 +6,7 @@
 #include "eng/Engine.h"
 #include "eng/Log.h"
 #include "eng/Random.h"
+#include "NotificationNames.h"
 
 namespace {
 
@@ -314,4 +315,4 @@ void MainMenuLayer::onTouchEnd(const eng::Touch& touch) {
     if (start) callback_start();
 }
 
-void MainMenuLayer::callback_start() { eng::Engine::get().notifications().post("SHOW_LEVELLIST"); }
+void MainMenuLayer::callback_start() { eng::Engine::get().notifications().post(NotificationNames::kShowLevellist); }

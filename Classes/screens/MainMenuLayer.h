@@ -8,6 +8,7 @@
 
 #include "LayerBase.h"
 #include "eng/Sprite.h"
+#include "NotificationNames.h"
 
 class MainMenuLayer : public LayerBase {
 public:
@@ -38,7 +39,7 @@ public:
     void showPilar();
     void showHangPilar();
     void showHangPilarDone();
-    // Posts "SHOW_LEVELLIST".
+    // Posts NotificationNames::kShowLevellist.
     void callback_start();
 
     eng::Node* getTitleContainer() const { return titleContainer.get(); }

@@ -11,6 +11,7 @@
 #include "eng/Actions.h"
 #include "eng/Engine.h"
 #include "eng/Log.h"
+#include "NotificationNames.h"
 
 namespace {
 
@@ -120,31 +121,31 @@ void MainScene::registerNotifications() {
     using Handler = void (MainScene::*)(const eng::NoteObject&);
     struct Entry { const char* name; Handler handler; };
     static constexpr Entry kEntries[] = {
-        {"REMOVE_MAINMENU", &MainScene::onRemoveMainMenuLayer},
-        {"REMOVE_PLAY", &MainScene::onRemovePlayLayer},
-        {"REMOVE_HUD", &MainScene::onRemoveHudLayer},
-        {"REMOVE_MESSAGEBOX", &MainScene::onRemoveMessageBoxLayer},
-        {"REMOVE_GAMEMENU", &MainScene::onRemoveGameMenuLayer},
-        {"REMOVE_LEVEL", &MainScene::onRemoveLevelLayer},
-        {"REMOVE_CLEARLEVEL", &MainScene::onRemoveClearLevelLayer},
-        {"SHOW_LEVELLIST", &MainScene::onShowLevelList},
-        {"SHOW_MENU", &MainScene::onShowMenu},
-        {"HIDE_MENU", &MainScene::onHideMenu},
-        {"SHOW_RESETCONFIRM", &MainScene::onShowResetProcessMessage},
-        {"RESET_PROCESS_DONE", &MainScene::onResetProcessDone},
-        {"SHOW_TUTORIAL", &MainScene::onShowTutorial},
-        {"HIDE_TUTORIAL", &MainScene::onHideTutorial},
-        {"START_GAME", &MainScene::onStartGame},
-        {"CLEAR_LEVEL", &MainScene::onClearLevel},
-        {"CLEAR_LEVEL_DONE", &MainScene::onClearLevelDone},
-        {"RETRY_LEVEL", &MainScene::onReadyForRetryLevel},
-        {"NEXT_LEVEL", &MainScene::onReadyForNextLevel},
-        {"NEXT_LEVEL_DONE", &MainScene::onDoneForNextLevel},
-        {"EXIT_GAME", &MainScene::onExitGame},
-        {"SHOW_EXITCONFIRM", &MainScene::onShowExitMessage},
-        {"SHOW_ALLCLEARMESSAGE", &MainScene::onShowAllClearMessage},
-        {"SHOW_PREVLEVELMESSAGE", &MainScene::onShowPrevLevelMessage},
-        {"SHOW_CUSTOMMESSAGE", &MainScene::onShowCustomMessage},
+        {NotificationNames::kRemoveMainmenu, &MainScene::onRemoveMainMenuLayer},
+        {NotificationNames::kRemovePlay, &MainScene::onRemovePlayLayer},
+        {NotificationNames::kRemoveHud, &MainScene::onRemoveHudLayer},
+        {NotificationNames::kRemoveMessagebox, &MainScene::onRemoveMessageBoxLayer},
+        {NotificationNames::kRemoveGamemenu, &MainScene::onRemoveGameMenuLayer},
+        {NotificationNames::kRemoveLevel, &MainScene::onRemoveLevelLayer},
+        {NotificationNames::kRemoveClearlevel, &MainScene::onRemoveClearLevelLayer},
+        {NotificationNames::kShowLevellist, &MainScene::onShowLevelList},
+        {NotificationNames::kShowMenu, &MainScene::onShowMenu},
+        {NotificationNames::kHideMenu, &MainScene::onHideMenu},
+        {NotificationNames::kShowResetconfirm, &MainScene::onShowResetProcessMessage},
+        {NotificationNames::kResetProcessDone, &MainScene::onResetProcessDone},
+        {NotificationNames::kShowTutorial, &MainScene::onShowTutorial},
+        {NotificationNames::kHideTutorial, &MainScene::onHideTutorial},
+        {NotificationNames::kStartGame, &MainScene::onStartGame},
+        {NotificationNames::kClearLevel, &MainScene::onClearLevel},
+        {NotificationNames::kClearLevelDone, &MainScene::onClearLevelDone},
+        {NotificationNames::kRetryLevel, &MainScene::onReadyForRetryLevel},
+        {NotificationNames::kNextLevel, &MainScene::onReadyForNextLevel},
+        {NotificationNames::kNextLevelDone, &MainScene::onDoneForNextLevel},
+        {NotificationNames::kExitGame, &MainScene::onExitGame},
+        {NotificationNames::kShowExitconfirm, &MainScene::onShowExitMessage},
+        {NotificationNames::kShowAllclearmessage, &MainScene::onShowAllClearMessage},
+        {NotificationNames::kShowPrevlevelmessage, &MainScene::onShowPrevLevelMessage},
+        {NotificationNames::kShowCustommessage, &MainScene::onShowCustomMessage},
         {"FRAME_RESIZED", &MainScene::onFrameResized},
     };
     eng::Notifications& notes = engine().notifications();

@@ -4,6 +4,7 @@
 #include "LevelManager.h"
 #include "TutorialNode.h"
 #include "eng/Engine.h"
+#include "NotificationNames.h"
 
 namespace {
 
@@ -116,12 +117,12 @@ void PlayLayer::nextLevel() {
 void PlayLayer::readyForTutorial(int level) {
     if (!isTutorialLevel(level)) return;
     if (tutorialNode) tutorialNode->showTutorial();
-    eng::Engine::get().notifications().post("SHOW_TUTORIAL", level);
+    eng::Engine::get().notifications().post(NotificationNames::kShowTutorial, level);
 }
 
 void PlayLayer::doneForTutorial() {
     if (tutorialNode) tutorialNode->hideTutorial();
-    eng::Engine::get().notifications().post("HIDE_TUTORIAL");
+    eng::Engine::get().notifications().post(NotificationNames::kHideTutorial);
 }
 
 eng::Vec2 PlayLayer::getTutBeginPos() const {

@@ -5,6 +5,7 @@
 
 #include "LayerBase.h"
 #include "eng/Types.h"
+#include "NotificationNames.h"
 
 class GroundNode;
 class TutorialNode;
@@ -39,9 +40,9 @@ public:
     // Replaces board and tutorial with those of the current level and starts the reveal at once.
     void nextLevel();
     // The board of `level` has been revealed: on a tutorial level, shows the comment and posts
-    // "SHOW_TUTORIAL" with the level.
+    // NotificationNames::kShowTutorial with the level.
     void readyForTutorial(int level);
-    // The level is cleared: hides the comment and posts "HIDE_TUTORIAL", on every level.
+    // The level is cleared: hides the comment and posts NotificationNames::kHideTutorial, on every level.
     void doneForTutorial();
     // The board's tutorial positions, or the zero point without a board.
     eng::Vec2 getTutBeginPos() const;

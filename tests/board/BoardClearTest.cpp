@@ -5,6 +5,7 @@
 #include "ActorNode.h"
 #include "BoardTestSupport.h"
 #include "eng/Shader.h"
+#include "NotificationNames.h"
 
 namespace board_test {
 namespace {
@@ -18,7 +19,7 @@ struct Landing {
 class BoardClearTest : public BoardTest {
 protected:
     // Runs frame by frame for `seconds`, noting every landing of the actor (its slot changes when
-    // it lands) and when "CLEAR_LEVEL_DONE" arrives.
+    // it lands) and when NotificationNames::kClearLevelDone arrives.
     void watchClear(float seconds) {
         const ActorNode* actor = board->getActorNode();
         SlotCoord last = actor ? SlotCoord{actor->getSlotX(), actor->getSlotY()} : SlotCoord{};
@@ -38,7 +39,7 @@ protected:
             }
             for (const auto& note : posted()) {
                 notes.push_back(note);
-                if (note.first == "CLEAR_LEVEL_DONE") doneAt = clock;
+                if (note.first == NotificationNames::kClearLevelDone) doneAt = clock;
             }
         }
     }
@@ -67,7 +68,7 @@ TEST_F(BoardClearTest, LevelOnePlayedFromTheShuffleToTheEndOfTheFlyOut) {
 
     board->showTiles();
     run(1.6f);
-    EXPECT_EQ(posted(), (std::vector<std::pair<std::string, int>>{{"NEXT_LEVEL_DONE", -1}}));
+    EXPECT_EQ(posted(), (std::vector<std::pair<std::string, int>>{{NotificationNames::kNextLevelDone, -1}}));
     forgetRecords();
 
     ASSERT_TRUE(dragTileToSlot(tileAt(5, 15), 5, 15));
@@ -75,7 +76,7 @@ TEST_F(BoardClearTest, LevelOnePlayedFromTheShuffleToTheEndOfTheFlyOut) {
     EXPECT_EQ(soundsPlayed(), (std::vector<std::string>{pickup, pickup, pickup, pickup,
                                                         AudioManager::pathForSound(AudioManager::SOUND_DROP),
                                                         AudioManager::pathForSound(AudioManager::SOUND_PATHSUCCESS)}));
-    EXPECT_EQ(posted(), (std::vector<std::pair<std::string, int>>{{"CLEAR_LEVEL", 1}}));
+    EXPECT_EQ(posted(), (std::vector<std::pair<std::string, int>>{{NotificationNames::kClearLevel, 1}}));
     EXPECT_TRUE(board->isClearedLevel());
     EXPECT_EQ(slotsOf(board->getOrderedTileList()),
               (std::vector<SlotCoord>{{3, 19}, {4, 18}, {4, 17}, {5, 16}, {5, 15}, {6, 14}}));
@@ -94,7 +95,7 @@ TEST_F(BoardClearTest, LevelOnePlayedFromTheShuffleToTheEndOfTheFlyOut) {
     // Three hops of 1.0 s on arrival, then the fly-out, and the notice 2.5 s after it started.
     ASSERT_GT(doneAt, 0.0f);
     EXPECT_NEAR(doneAt - landings.back().time, 1.0f + 2.5f, 2.5f * kFrame);
-    EXPECT_EQ(std::count(notes.begin(), notes.end(), std::make_pair(std::string("CLEAR_LEVEL_DONE"), 1)), 1);
+    EXPECT_EQ(std::count(notes.begin(), notes.end(), std::make_pair(std::string(NotificationNames::kClearLevelDone), 1)), 1);
     EXPECT_TRUE(board->getAllTiles().empty());
     EXPECT_TRUE(board->getPointTiles().empty());
     EXPECT_TRUE(board->getMovableTiles().empty());
@@ -174,7 +175,7 @@ TEST_F(BoardClearTest, ClearWithoutAnEndPointAnnouncesItAndStops) {
     board->clearLevel();
     EXPECT_TRUE(board->isClearedLevel());
     run(6.0f);
-    EXPECT_EQ(posted(), (std::vector<std::pair<std::string, int>>{{"CLEAR_LEVEL", board->getLevelData()->getLevel()}}));
+    EXPECT_EQ(posted(), (std::vector<std::pair<std::string, int>>{{NotificationNames::kClearLevel, board->getLevelData()->getLevel()}}));
     EXPECT_EQ(board->getAllTiles().size(), 3u);
 }
 

@@ -5,6 +5,7 @@
 #include "ActorNode.h"
 #include "BoardTestSupport.h"
 #include "eng/Shader.h"
+#include "NotificationNames.h"
 
 namespace board_test {
 namespace {
@@ -199,7 +200,7 @@ TEST_F(BoardSetupTest, BoardOpensWhenEveryTileHasLandedAndTheEndPointBringsTheAc
             ASSERT_EQ(board->getActorNode() != nullptr, loop->getNumberOfRunningActions() == 0) << "frame " << frame;
             ASSERT_EQ(board->isBoardLocked(), !allLanded) << "frame " << frame;
             ASSERT_EQ(board->isClearedLevel(), !allLanded) << "frame " << frame;
-            for (const auto& note : posted()) nextLevelDone += note.first == "NEXT_LEVEL_DONE";
+            for (const auto& note : posted()) nextLevelDone += note.first == NotificationNames::kNextLevelDone;
             ASSERT_EQ(nextLevelDone, allLanded ? 1 : 0) << "frame " << frame;
             if (!allLanded) {
                 lastInOrderLandedFirst = lastInOrderLandedFirst || lastInOrder->getNumberOfRunningActions() == 0;

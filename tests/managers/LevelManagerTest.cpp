@@ -8,6 +8,7 @@
 #include "GameConstants.h"
 #include "LevelManager.h"
 #include "ServiceManager.h"
+#include "NotificationNames.h"
 
 namespace {
 
@@ -191,7 +192,7 @@ TEST_F(LevelManagerTest, ResetWipesProgressAndAnnouncesItOnce) {
     engine->notifications().takePosted();
     int heard = 0;
     int observer = 0;
-    engine->notifications().addObserver(&observer, "RESET_PROCESS_DONE",
+    engine->notifications().addObserver(&observer, NotificationNames::kResetProcessDone,
                                         [&](const eng::NoteObject& o) {
                                             ++heard;
                                             EXPECT_TRUE(std::holds_alternative<std::monostate>(o));
@@ -199,7 +200,7 @@ TEST_F(LevelManagerTest, ResetWipesProgressAndAnnouncesItOnce) {
     levels->resetProcess();
     EXPECT_EQ(heard, 1);
     auto posted = engine->notifications().takePosted();
-    EXPECT_EQ(postedCount(posted, "RESET_PROCESS_DONE"), 1);
+    EXPECT_EQ(postedCount(posted, NotificationNames::kResetProcessDone), 1);
     EXPECT_EQ(posted.size(), 1u);
     EXPECT_EQ(levels->getSavedLevel(), 0);
     EXPECT_EQ(levels->getCurLevel(), 0);

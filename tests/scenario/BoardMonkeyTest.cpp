@@ -22,6 +22,7 @@
 #include "LevelTable.h"
 #include "MessageBoxLayer.h"
 #include "PlayLayer.h"
+#include "NotificationNames.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ public:
         game_.levels().setSavedLevel(run_.level - 1);
         game_.toLevelList();
         eng::seedRandom(run_.seed);
-        game_.post("START_GAME", run_.level);
+        game_.post(NotificationNames::kStartGame, run_.level);
         game_.frames(1);
         ASSERT_TRUE(board()) << "no board for " << run_;
         for (int step = 1; step <= run_.steps && !failed_; ++step) {

@@ -1,6 +1,7 @@
 // The board in the real game under careless touches: a group dragged off the window, and the back
 // key pressed while a group is lifted.
 #include "FlowTestSupport.h"
+#include "NotificationNames.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ TEST(BoardTouch, BackKeyDuringADragDropsTheGroupWhereTheFingerIsBeforeAsking) {
     game.wait(0.5f);
     EXPECT_EQ(joint->getPosition(), dropped) << "the group moved after the back key";
     const std::vector<std::string> notes = game.posted();
-    EXPECT_EQ(std::count(notes.begin(), notes.end(), "CLEAR_LEVEL"), 0) << "the level was cleared under the question";
+    EXPECT_EQ(std::count(notes.begin(), notes.end(), NotificationNames::kClearLevel), 0) << "the level was cleared under the question";
     EXPECT_FALSE(board.isClearedLevel());
 }
 

@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "FlowTestSupport.h"
+#include "NotificationNames.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ TEST(DialogFlow, StartingALevelAfterAnUnclearedOneShowsTheNotice) {
     Game game;
     game.levels().setSavedLevel(4);
     game.toLevelList();
-    game.post("START_GAME", 6);
+    game.post(NotificationNames::kStartGame, 6);
     EXPECT_EQ(game.logged("Prev level is not yet complete."), 1);
     EXPECT_EQ(game.scene().getPlayLayer(), nullptr);
     game.wait(0.4f);
@@ -122,7 +123,7 @@ TEST(DialogFlow, StartingALevelAfterAnUnclearedOneShowsTheNotice) {
     EXPECT_EQ(game.scene().getMessageBoxLayer(), nullptr);
     EXPECT_NE(game.scene().getLevelLayer(), nullptr) << "the selection stays";
 
-    game.post("START_GAME", 5);
+    game.post(NotificationNames::kStartGame, 5);
     EXPECT_EQ(game.levels().getCurLevel(), 5);
     EXPECT_NE(game.scene().getPlayLayer(), nullptr);
 }
@@ -170,7 +171,7 @@ TEST(DialogFlow, ConfirmedResetReturnsToTheTitleAndTellsThePlayer) {
     game.startLevel(5);
     game.tap(game.centreOf(game.scene().getMenuButton()));
     game.wait(0.4f);
-    game.post("SHOW_RESETCONFIRM");  // the options popup's reset entry
+    game.post(NotificationNames::kShowResetconfirm);  // the options popup's reset entry
     game.wait(0.4f);
     EXPECT_EQ(game.boxText(), Game::text("message_reset"));
     EXPECT_EQ(game.scene().getGameMenuLayer(), nullptr) << "the options popup closed first";
@@ -196,19 +197,19 @@ TEST(DialogFlow, ConfirmedResetReturnsToTheTitleAndTellsThePlayer) {
     game.wait(0.4f);
     EXPECT_EQ(scene.getMessageBoxLayer(), nullptr);
     game.toLevelList();
-    game.post("START_GAME", 2);
+    game.post(NotificationNames::kStartGame, 2);
     EXPECT_EQ(scene.getPlayLayer(), nullptr) << "only level 1 can be started now";
     game.wait(0.4f);
     game.answer(1);
     game.wait(0.4f);
-    game.post("START_GAME", 1);
+    game.post(NotificationNames::kStartGame, 1);
     EXPECT_NE(scene.getPlayLayer(), nullptr);
 }
 
 TEST(DialogFlow, CancelledResetChangesNothing) {
     Game game;
     game.startLevel(5);
-    game.post("SHOW_RESETCONFIRM");
+    game.post(NotificationNames::kShowResetconfirm);
     game.wait(0.4f);
     EXPECT_EQ(game.scene().getOverlay()->getOpacity(), 150);
     game.answer(2);
@@ -226,7 +227,7 @@ TEST(DialogFlow, BoxReplacedWhileSlidingOutNeverRemovesItsSuccessor) {
     game.wait(0.4f);
     game.back();  // the quit question starts to slide out
     game.wait(0.1f);
-    game.post("SHOW_CUSTOMMESSAGE", std::string("Hello"));
+    game.post(NotificationNames::kShowCustommessage, std::string("Hello"));
     game.wait(0.6f);
     ASSERT_NE(game.scene().getMessageBoxLayer(), nullptr);
     EXPECT_EQ(game.boxText(), "Hello");
@@ -237,10 +238,10 @@ TEST(DialogFlow, BoxReplacedWhileSlidingOutNeverRemovesItsSuccessor) {
 TEST(DialogFlow, HandlersWithoutTheirObjectDoNothing) {
     Game game;
     game.toLevelList();
-    for (const char* name : {"START_GAME", "CLEAR_LEVEL", "CLEAR_LEVEL_DONE", "SHOW_TUTORIAL",
-                             "SHOW_CUSTOMMESSAGE"})
+    for (const char* name : {NotificationNames::kStartGame, NotificationNames::kClearLevel, NotificationNames::kClearLevelDone, NotificationNames::kShowTutorial,
+                             NotificationNames::kShowCustommessage})
         game.post(name);
-    game.post("SHOW_CUSTOMMESSAGE", 3);  // an integer is no text
+    game.post(NotificationNames::kShowCustommessage, 3);  // an integer is no text
     game.wait(0.4f);
     MainScene& scene = game.scene();
     EXPECT_EQ(scene.getMessageBoxLayer(), nullptr);

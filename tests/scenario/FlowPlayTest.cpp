@@ -1,7 +1,8 @@
-// Playing through the scene controller: a level started by "START_GAME" from the level selection,
+// Playing through the scene controller: a level started by NotificationNames::kStartGame from the level selection,
 // the HUD, the tutorial and the corner buttons of a new board, the clear, the popup and its three
 // answers.
 #include "FlowTestSupport.h"
+#include "NotificationNames.h"
 
 namespace {
 
@@ -10,7 +11,7 @@ using flow::Game;
 TEST(FlowPlay, StartGameSlidesTheSelectionOutAndTheBoardIn) {
     Game game;
     game.toLevelList();
-    game.post("START_GAME", 1);
+    game.post(NotificationNames::kStartGame, 1);
     MainScene& scene = game.scene();
     EXPECT_EQ(game.levels().getCurLevel(), 1);
     ASSERT_NE(scene.getPlayLayer(), nullptr);
@@ -29,8 +30,8 @@ TEST(FlowPlay, StartGameSlidesTheSelectionOutAndTheBoardIn) {
 TEST(FlowPlay, NewBoardBringsHudTutorialAndCornerButtons) {
     Game game;
     game.toLevelList();
-    game.post("START_GAME", 1);
-    ASSERT_TRUE(game.waitFor("NEXT_LEVEL_DONE"));
+    game.post(NotificationNames::kStartGame, 1);
+    ASSERT_TRUE(game.waitFor(NotificationNames::kNextLevelDone));
     MainScene& scene = game.scene();
     HudLayer* hud = scene.getHudLayer();
     ASSERT_NE(hud, nullptr);
@@ -54,8 +55,8 @@ TEST(FlowPlay, LevelFourTitleAndCommentLeaveByThemselves) {
     Game game;
     game.levels().setSavedLevel(3);
     game.toLevelList();
-    game.post("START_GAME", 4);
-    ASSERT_TRUE(game.waitFor("NEXT_LEVEL_DONE"));
+    game.post(NotificationNames::kStartGame, 4);
+    ASSERT_TRUE(game.waitFor(NotificationNames::kNextLevelDone));
     HudLayer* hud = game.scene().getHudLayer();
     TutorialNode* tutorial = game.scene().getPlayLayer()->getTutorialNode();
     ASSERT_TRUE(hud && tutorial);
@@ -76,7 +77,7 @@ TEST(FlowPlay, ClearStoresProgressAndEmptiesTheScreenForThePopup) {
     game.posted();
     game.solveBoard();
     std::vector<std::string> posted = game.posted();
-    ASSERT_NE(std::find(posted.begin(), posted.end(), "CLEAR_LEVEL"), posted.end());
+    ASSERT_NE(std::find(posted.begin(), posted.end(), NotificationNames::kClearLevel), posted.end());
     EXPECT_EQ(game.engine().settings().getInt(GameConstants::kKeySavedLevel, 0), 1);
     game.wait(0.3f);
     EXPECT_FALSE(game.onScreen(scene.getMenuButton()));
@@ -86,7 +87,7 @@ TEST(FlowPlay, ClearStoresProgressAndEmptiesTheScreenForThePopup) {
     game.wait(2.7f);
     EXPECT_EQ(scene.getHudLayer()->getLevelLabel()->getOpacity(), 0) << "faded over 3 s";
 
-    ASSERT_TRUE(game.waitFor("CLEAR_LEVEL_DONE", 15.0f));
+    ASSERT_TRUE(game.waitFor(NotificationNames::kClearLevelDone, 15.0f));
     ClearLevelLayer* popup = scene.getClearLevelLayer();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->getMessageLabel()->getString(), "LEVEL 1 SUCCESS!");
@@ -113,7 +114,7 @@ TEST(FlowPlay, NextBuildsTheFollowingLevelInTheSamePlayLayer) {
     game.wait(0.35f);
     EXPECT_EQ(scene.getClearLevelLayer(), nullptr);
     EXPECT_EQ(scene.getOverlay()->getOpacity(), 0);
-    ASSERT_TRUE(game.waitFor("NEXT_LEVEL_DONE"));
+    ASSERT_TRUE(game.waitFor(NotificationNames::kNextLevelDone));
     game.wait(1.5f);
     EXPECT_EQ(scene.getPlayLayer(), play);
     EXPECT_EQ(scene.getHudLayer(), hud.get()) << "the HUD of the visit is only updated";

@@ -25,6 +25,7 @@
 #include "eng/Engine.h"
 #include "eng/Log.h"
 #include "eng/Random.h"
+#include "NotificationNames.h"
 
 namespace flow {
 
@@ -148,7 +149,7 @@ public:
 
     // ---- reaching screens -----------------------------------------------------------------------
     void toLevelList() const {
-        post("SHOW_LEVELLIST");
+        post(NotificationNames::kShowLevellist);
         wait(0.5f);
     }
     // From the level selection, as a tap on a level button would, with the levels before it
@@ -156,8 +157,8 @@ public:
     void startLevel(int level) const {
         levels().setSavedLevel(level - 1);
         if (!scene().getLevelLayer()) toLevelList();
-        post("START_GAME", level);
-        EXPECT_TRUE(waitFor("NEXT_LEVEL_DONE")) << "level " << level << " was not revealed";
+        post(NotificationNames::kStartGame, level);
+        EXPECT_TRUE(waitFor(NotificationNames::kNextLevelDone)) << "level " << level << " was not revealed";
         wait(1.0f);  // the HUD's first entrance
     }
 
@@ -235,7 +236,7 @@ public:
     void clearLevel(int level) const {
         startLevel(level);
         solveBoard();
-        ASSERT_TRUE(waitFor("CLEAR_LEVEL_DONE", 20.0f)) << "level " << level << " was not cleared";
+        ASSERT_TRUE(waitFor(NotificationNames::kClearLevelDone, 20.0f)) << "level " << level << " was not cleared";
         ASSERT_NE(scene().getClearLevelLayer(), nullptr);
         wait(0.4f);
     }

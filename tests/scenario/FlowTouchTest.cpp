@@ -1,6 +1,7 @@
 // Touch routing of the scene controller: which screen a touch reaches, by priority, and the two
 // corner buttons.
 #include "FlowTestSupport.h"
+#include "NotificationNames.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ TEST(FlowTouch, DisplayedMessageBoxTakesEveryTouch) {
     Game game;
     game.startLevel(5);
     eng::Vec2 grab = grabOnBoard(game);
-    game.post("SHOW_EXITCONFIRM");
+    game.post(NotificationNames::kShowExitconfirm);
     game.wait(0.4f);
     for (eng::Vec2 p : {grab, kMiddle, game.centreOf(game.scene().getMenuButton())}) {
         game.down(p);

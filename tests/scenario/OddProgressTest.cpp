@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "FlowTestSupport.h"
+#include "NotificationNames.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ TEST(OddProgress, AStoredLevelOutsideTheTableStillShowsAndStartsThePlayableLevel
         EXPECT_LE(*std::max_element(shown.begin(), shown.end()), 113);
         EXPECT_EQ(marked, std::vector<int>{c.next}) << "exactly one level is marked next";
 
-        game.post("START_GAME", c.next);
+        game.post(NotificationNames::kStartGame, c.next);
         EXPECT_EQ(game.logged("Prev level is not yet complete."), 0);
         EXPECT_NE(game.scene().getPlayLayer(), nullptr) << "the level marked next starts";
     }

@@ -6,6 +6,7 @@
 #include "ClearLevelLayer.h"
 #include "LevelLayer.h"
 #include "MainMenuLayer.h"
+#include "NotificationNames.h"
 
 namespace {
 
@@ -55,11 +56,11 @@ TEST(PlayNewPlayer, FromTheTitleThroughLevelsOneToThree) {
     EXPECT_EQ(heard(game, AudioManager::SOUND_BUTTON), clicksBefore + 1) << "the level button clicks";
     for (int level = 1; level <= 3; ++level) {
         SCOPED_TRACE(level);
-        ASSERT_TRUE(game.waitFor("NEXT_LEVEL_DONE")) << "the board was revealed";
+        ASSERT_TRUE(game.waitFor(NotificationNames::kNextLevelDone)) << "the board was revealed";
         EXPECT_EQ(game.levels().getCurLevel(), level);
         game.wait(1.0f);
         game.solveBoard();
-        ASSERT_TRUE(game.waitFor("CLEAR_LEVEL_DONE", 20.0f)) << "the level was cleared by dragging";
+        ASSERT_TRUE(game.waitFor(NotificationNames::kClearLevelDone, 20.0f)) << "the level was cleared by dragging";
         game.wait(0.5f);
         EXPECT_EQ(game.levels().getSavedLevel(), level) << "progress is stored";
         ClearLevelLayer* popup = scene.getClearLevelLayer();

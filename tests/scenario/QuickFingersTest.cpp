@@ -10,6 +10,7 @@
 #include "LevelLayer.h"
 #include "MainMenuLayer.h"
 #include "PlayLayer.h"
+#include "NotificationNames.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ TEST(QuickFingers, ASecondTapOnTheLeavingLevelSelectionStartsNothingMore) {
     game.tap(where);  // the level selection is still sliding out
     EXPECT_EQ(scene.getPlayLayer(), board) << "the play layer was rebuilt";
     const std::vector<std::string> posted = game.posted();
-    EXPECT_EQ(std::count(posted.begin(), posted.end(), "START_GAME"), 1);
+    EXPECT_EQ(std::count(posted.begin(), posted.end(), NotificationNames::kStartGame), 1);
     game.expectConsistent();
 }
 
@@ -89,14 +90,14 @@ TEST(QuickFingers, BackRightAfterTappingALevelAsksAboutTheBoard) {
     }
 }
 
-// The time from "START_GAME" to the first board's "NEXT_LEVEL_DONE", the end of its reveal;
+// The time from NotificationNames::kStartGame to the first board's NotificationNames::kNextLevelDone, the end of its reveal;
 // measured on a first run of the same game (the fly-in times are random but seeded).
 double revealEndOfLevelOne() {
     Game game;
     openFreshLevelList(game);
     game.tapLevel(1);
-    const double started = game.engine().time() - kFrame;  // "START_GAME" came with the touch's end
-    if (!game.waitFor("NEXT_LEVEL_DONE", 5.0f)) ADD_FAILURE() << "level 1 was never revealed";
+    const double started = game.engine().time() - kFrame;  // NotificationNames::kStartGame came with the touch's end
+    if (!game.waitFor(NotificationNames::kNextLevelDone, 5.0f)) ADD_FAILURE() << "level 1 was never revealed";
     return game.engine().time() - started;
 }
 
@@ -119,7 +120,7 @@ TEST(QuickFingers, LeavingWhileTheFirstBoardFliesInBringsNoHud) {
         game.posted();
         game.answer(1);
         ASSERT_NE(scene.getLevelLayer(), nullptr);
-        if (game.waitFor("NEXT_LEVEL_DONE", 0.3f)) ++revealsDuringTheSlideOut;
+        if (game.waitFor(NotificationNames::kNextLevelDone, 0.3f)) ++revealsDuringTheSlideOut;
         game.expectConsistent();
         game.wait(2.0f);
         expectOnlyTheLevelSelection(game);
@@ -130,13 +131,13 @@ TEST(QuickFingers, LeavingWhileTheFirstBoardFliesInBringsNoHud) {
     EXPECT_GT(revealsDuringTheSlideOut, 0) << "no case reached the end of the reveal mid-slide";
 }
 
-// The game time at which level 1, played with real drags, posts "CLEAR_LEVEL_DONE", the end of
+// The game time at which level 1, played with real drags, posts NotificationNames::kClearLevelDone, the end of
 // its clear sequence; measured on a first run of the same game.
 double clearSequenceEndOfLevelOne() {
     Game game;
     game.startLevel(1);
     game.solveBoard();
-    if (!game.waitFor("CLEAR_LEVEL_DONE", 20.0f)) ADD_FAILURE() << "level 1 was not cleared";
+    if (!game.waitFor(NotificationNames::kClearLevelDone, 20.0f)) ADD_FAILURE() << "level 1 was not cleared";
     return game.engine().time();
 }
 
@@ -156,7 +157,7 @@ TEST(QuickFingers, LeavingJustBeforeTheClearEndsOpensNoPopup) {
         ASSERT_EQ(game.boxText(), Game::text("message_exit"));
         waitUntil(game, clearEnds - framesBefore * kFrame - kFrame);
         game.answer(1);
-        ASSERT_TRUE(game.waitFor("CLEAR_LEVEL_DONE", 0.5f)) << "the clear ended during the slide-out";
+        ASSERT_TRUE(game.waitFor(NotificationNames::kClearLevelDone, 0.5f)) << "the clear ended during the slide-out";
         game.expectConsistent();
         game.wait(1.0f);
         expectOnlyTheLevelSelection(game);
@@ -177,12 +178,12 @@ TEST(QuickFingers, CancelledQuestionDuringTheClearLeavesThePopupAsItShouldBe) {
         game.back();
         game.wait(0.4f);
         if (popupFirst) {
-            ASSERT_TRUE(game.waitFor("CLEAR_LEVEL_DONE", 10.0f));
+            ASSERT_TRUE(game.waitFor(NotificationNames::kClearLevelDone, 10.0f));
         }
         game.answer(2);
         game.expectConsistent();
         if (!popupFirst) {
-            ASSERT_TRUE(game.waitFor("CLEAR_LEVEL_DONE", 10.0f));
+            ASSERT_TRUE(game.waitFor(NotificationNames::kClearLevelDone, 10.0f));
         }
         game.wait(0.4f);
         ASSERT_NE(scene.getClearLevelLayer(), nullptr);
@@ -265,7 +266,7 @@ TEST(QuickFingers, OptionsOpenedOnTheWayToABoardKeepTheCornerButtonsAway) {
     game.tapLevel(1);
     game.tap(game.centreOf(scene.getMenuButton()));
     ASSERT_NE(scene.getGameMenuLayer(), nullptr);
-    ASSERT_TRUE(game.waitFor("NEXT_LEVEL_DONE"));
+    ASSERT_TRUE(game.waitFor(NotificationNames::kNextLevelDone));
     game.wait(0.4f);
     EXPECT_FALSE(game.onScreen(scene.getMenuButton()));
     EXPECT_FALSE(game.onScreen(scene.getExitButton()));
@@ -283,7 +284,7 @@ TEST(QuickFingers, OptionsOpenedOnTheWayToABoardKeepTheCornerButtonsAway) {
 TEST(QuickFingers, OptionsOpenedAsTheTitleLeavesGiveTheLevelSelectionItsBackButton) {
     Game game;
     MainScene& scene = game.scene();
-    game.post("SHOW_LEVELLIST");
+    game.post(NotificationNames::kShowLevellist);
     game.tap(game.centreOf(scene.getMenuButton()));
     ASSERT_NE(scene.getGameMenuLayer(), nullptr);
     game.back();

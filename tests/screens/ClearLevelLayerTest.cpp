@@ -5,6 +5,7 @@
 #include "ClearLevelLayer.h"
 #include "LayerTestSupport.h"
 #include "LevelManager.h"
+#include "NotificationNames.h"
 
 namespace {
 
@@ -68,9 +69,9 @@ TEST(ClearLevelLayer, PanelNamesTheLevelOverThreeButtons) {
 TEST(ClearLevelLayer, EachButtonPostsItsNotification) {
     struct PressCase { const char* name; IconButtonNode* (ClearLevelLayer::*button)() const; const char* posted; };
     const PressCase cases[] = {
-        {"retry", &ClearLevelLayer::getRetryButton, "RETRY_LEVEL"},
-        {"next", &ClearLevelLayer::getNextButton, "NEXT_LEVEL"},
-        {"home", &ClearLevelLayer::getHomeButton, "EXIT_GAME"},
+        {"retry", &ClearLevelLayer::getRetryButton, NotificationNames::kRetryLevel},
+        {"next", &ClearLevelLayer::getNextButton, NotificationNames::kNextLevel},
+        {"home", &ClearLevelLayer::getHomeButton, NotificationNames::kExitGame},
     };
     for (const PressCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,7 +109,7 @@ TEST(ClearLevelLayer, TakesNoFurtherTapOnceAButtonHasPosted) {
     // While it slides out, a second tap would skip a level.
     EXPECT_FALSE(stage.tap(next, next));
     EXPECT_FALSE(stage.tap(retry, retry));
-    EXPECT_EQ(flowtest::takePostedNames(), std::vector<std::string>{"NEXT_LEVEL"});
+    EXPECT_EQ(flowtest::takePostedNames(), std::vector<std::string>{NotificationNames::kNextLevel});
 }
 
 TEST(ClearLevelLayer, ClearedSoundPlaysWhenTheSlideEnds) {

@@ -11,6 +11,7 @@
 #include "MainScene.h"
 #include "MenuTestSupport.h"
 #include "ServiceManager.h"
+#include "NotificationNames.h"
 
 namespace {
 
@@ -197,10 +198,10 @@ TEST(GameMenu, ResetAndCloseAskTheSceneController) {
     LevelManager::getInstance()->setSavedLevel(9);
     eng::Handle<GameMenuLayer> menu = makeMenu();
     ASSERT_TRUE(tap(*menu, menu->getResetButton()));
-    EXPECT_EQ(flowtest::takePostedNames(), std::vector<std::string>{"SHOW_RESETCONFIRM"});
+    EXPECT_EQ(flowtest::takePostedNames(), std::vector<std::string>{NotificationNames::kShowResetconfirm});
     EXPECT_EQ(LevelManager::getInstance()->getSavedLevel(), 9) << "nothing is reset before the question";
     ASSERT_TRUE(tap(*menu, menu->getCloseButton()));
-    EXPECT_EQ(flowtest::takePostedNames(), std::vector<std::string>{"HIDE_MENU"});
+    EXPECT_EQ(flowtest::takePostedNames(), std::vector<std::string>{NotificationNames::kHideMenu});
 }
 
 TEST(GameMenu, APressThatEndsElsewhereRunsNothingAndUndimsEveryButton) {

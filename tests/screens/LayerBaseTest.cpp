@@ -7,6 +7,7 @@
 
 #include "LayerBase.h"
 #include "LayerTestSupport.h"
+#include "NotificationNames.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ TEST(LayerBase, ASecondHideDuringTheSlideKeepsTheFirst) {
     EXPECT_EQ(stage.layer->getPositionY(), reached) << "the screen jumped back on screen";
     run(0.35f);
     EXPECT_EQ(stage.layer->hidesDone, 1);
-    EXPECT_EQ(flowtest::takePostedNames(), std::vector<std::string>{"REMOVE_GAMEMENU"});
+    EXPECT_EQ(flowtest::takePostedNames(), std::vector<std::string>{NotificationNames::kRemoveGamemenu});
     expectAt(*stage.layer, {0, 480});
 }
 
@@ -206,13 +207,13 @@ TEST(LayerBase, HideEndPostsTheRemovalOfItsType) {
     struct RemovalCase { LayerBase::LAYERTYPE type; const char* notification; };
     const RemovalCase cases[] = {
         {LayerBase::LAYER_NONE, nullptr},
-        {LayerBase::LAYER_MESSAGEBOX, "REMOVE_MESSAGEBOX"},
-        {LayerBase::LAYER_GAMEMENU, "REMOVE_GAMEMENU"},
-        {LayerBase::LAYER_MAINMENU, "REMOVE_MAINMENU"},
-        {LayerBase::LAYER_PLAY, "REMOVE_PLAY"},
-        {LayerBase::LAYER_HUD, "REMOVE_HUD"},
-        {LayerBase::LAYER_LEVEL, "REMOVE_LEVEL"},
-        {LayerBase::LAYER_CLEARLEVEL, "REMOVE_CLEARLEVEL"},
+        {LayerBase::LAYER_MESSAGEBOX, NotificationNames::kRemoveMessagebox},
+        {LayerBase::LAYER_GAMEMENU, NotificationNames::kRemoveGamemenu},
+        {LayerBase::LAYER_MAINMENU, NotificationNames::kRemoveMainmenu},
+        {LayerBase::LAYER_PLAY, NotificationNames::kRemovePlay},
+        {LayerBase::LAYER_HUD, NotificationNames::kRemoveHud},
+        {LayerBase::LAYER_LEVEL, NotificationNames::kRemoveLevel},
+        {LayerBase::LAYER_CLEARLEVEL, NotificationNames::kRemoveClearlevel},
         {LayerBase::LAYER_BACKGROUND, nullptr},
     };
     for (const RemovalCase& c : cases) {
@@ -241,7 +242,7 @@ TEST(LayerBase, RemovalHandlerMayDropTheLastReferenceToTheScreen) {
     scene->addChild(layer);
     layer->setLayerType(LayerBase::LAYER_PLAY);
     int removals = 0;
-    eng::Engine::get().notifications().addObserver(&removals, "REMOVE_PLAY", [&](const eng::NoteObject&) {
+    eng::Engine::get().notifications().addObserver(&removals, NotificationNames::kRemovePlay, [&](const eng::NoteObject&) {
         ++removals;
         scene->removeAllChildren(true);
     });

@@ -9,6 +9,7 @@
 #include "AudioManager.h"
 #include "LevelLayer.h"
 #include "MenuTestSupport.h"
+#include "NotificationNames.h"
 
 namespace {
 
@@ -259,7 +260,7 @@ TEST(LevelLayer, SmallTremblesStillTapAndTenPointsScroll) {
         const auto posted = startsPosted();
         if (c.starts) {
             ASSERT_EQ(posted.size(), 1u);
-            EXPECT_EQ(posted[0], (std::pair<std::string, int>("START_GAME", 3)));
+            EXPECT_EQ(posted[0], (std::pair<std::string, int>(NotificationNames::kStartGame, 3)));
             EXPECT_FLOAT_EQ(row.button(3)->getPositionX(), before) << "a tremble does not scroll";
         } else {
             EXPECT_TRUE(posted.empty());

@@ -10,6 +10,7 @@
 #include "MainMenuLayer.h"
 #include "MenuTestSupport.h"
 #include "eng/Random.h"
+#include "NotificationNames.h"
 
 namespace {
 
@@ -225,7 +226,7 @@ TEST(MainMenu, OnlyATapThatBeginsAndEndsOnTheBridgeTileStarts) {
         EXPECT_EQ(layer->onTouchBegin(menutest::touchIn(*layer, c.beginOnTile ? onTile : outside)), c.taken);
         layer->onTouchEnd(menutest::touchIn(*layer, c.endOnTile ? onTile : outside));
         const auto posted = flowtest::takePostedNames();
-        EXPECT_EQ(!posted.empty() && posted[0] == "SHOW_LEVELLIST", c.starts);
+        EXPECT_EQ(!posted.empty() && posted[0] == NotificationNames::kShowLevellist, c.starts);
         EXPECT_FALSE(layer->isTouched());
         EXPECT_EQ(flowtest::soundsStarted(AudioManager::pathForSound(AudioManager::SOUND_BUTTON)), 0)
             << "the start tile gives no click";
@@ -242,7 +243,7 @@ TEST(MainMenu, StartTileWorksWhileItIsStillMovingIn) {
     const eng::Vec2 onTile = bridge->getBoundingBox().center();
     ASSERT_TRUE(layer->onTouchBegin(menutest::touchIn(*layer, onTile)));
     layer->onTouchEnd(menutest::touchIn(*layer, onTile));
-    EXPECT_EQ(flowtest::takePostedNames(), std::vector<std::string>{"SHOW_LEVELLIST"});
+    EXPECT_EQ(flowtest::takePostedNames(), std::vector<std::string>{NotificationNames::kShowLevellist});
 }
 
 TEST(MainMenu, WithoutItsPicturesTheScreenStillStarts) {
@@ -264,7 +265,7 @@ TEST(MainMenu, WithoutItsPicturesTheScreenStillStarts) {
     const eng::Vec2 onTile = bridge->getBoundingBox().center();
     ASSERT_TRUE(layer->onTouchBegin(menutest::touchIn(*layer, onTile)));
     layer->onTouchEnd(menutest::touchIn(*layer, onTile));
-    EXPECT_EQ(flowtest::takePostedNames(), std::vector<std::string>{"SHOW_LEVELLIST"});
+    EXPECT_EQ(flowtest::takePostedNames(), std::vector<std::string>{NotificationNames::kShowLevellist});
 }
 
 }  // namespace

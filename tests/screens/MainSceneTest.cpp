@@ -9,6 +9,7 @@
 #include "LayerTestSupport.h"
 #include "LevelManager.h"
 #include "MainScene.h"
+#include "NotificationNames.h"
 
 namespace {
 
@@ -228,12 +229,12 @@ TEST(MainScene, ConsistencyCheckNamesEachBrokenRule) {
 TEST(MainScene, ListensOnlyWhileOnStage) {
     SceneStage stage;
     eng::Notifications& notes = eng::Engine::get().notifications();
-    for (const char* name : {"REMOVE_PLAY", "START_GAME", "NEXT_LEVEL_DONE", "SHOW_CUSTOMMESSAGE",
-                             "RESET_PROCESS_DONE", "SHOW_MENU"})
+    for (const char* name : {NotificationNames::kRemovePlay, NotificationNames::kStartGame, NotificationNames::kNextLevelDone, NotificationNames::kShowCustommessage,
+                             NotificationNames::kResetProcessDone, NotificationNames::kShowMenu})
         EXPECT_EQ(notes.observerCount(name), 1) << name;
     eng::Handle<MainScene> keep(stage.controller);
     eng::Engine::get().runWithScene(eng::Scene::create());
-    EXPECT_EQ(notes.observerCount("START_GAME"), 0);
+    EXPECT_EQ(notes.observerCount(NotificationNames::kStartGame), 0);
 }
 
 TEST(MainScene, DescribeAddsTheTouchOwner) {

@@ -11,6 +11,7 @@
 #include "TileNode.h"
 #include "TutorialNode.h"
 #include "eng/Random.h"
+#include "NotificationNames.h"
 
 namespace {
 
@@ -84,10 +85,10 @@ TEST(PlayLayer, OnlyTheTeachingLevelsGetATutorial) {
         flowtest::takePostedNames();
         stage.play->readyForTutorial(level);
         std::vector<std::string> shown = flowtest::takePostedNames();
-        EXPECT_EQ(shown, teaches ? std::vector<std::string>{"SHOW_TUTORIAL"} : std::vector<std::string>{});
+        EXPECT_EQ(shown, teaches ? std::vector<std::string>{NotificationNames::kShowTutorial} : std::vector<std::string>{});
 
         stage.play->doneForTutorial();
-        EXPECT_EQ(flowtest::takePostedNames(), std::vector<std::string>{"HIDE_TUTORIAL"}) << "on every level";
+        EXPECT_EQ(flowtest::takePostedNames(), std::vector<std::string>{NotificationNames::kHideTutorial}) << "on every level";
     }
 }
 
@@ -120,7 +121,7 @@ TEST(PlayLayer, TilesFlyInOnlyAfterTheSlideIn) {
     EXPECT_GT(board->getAllTiles().front()->getNumberOfRunningActions(), 0) << "the reveal started";
     run(1.6f);
     std::vector<std::string> posted = flowtest::takePostedNames();
-    EXPECT_EQ(std::count(posted.begin(), posted.end(), "NEXT_LEVEL_DONE"), 1);
+    EXPECT_EQ(std::count(posted.begin(), posted.end(), NotificationNames::kNextLevelDone), 1);
 }
 
 TEST(PlayLayer, TouchReachesTheBoardOnlyWhenItLiftsAGroup) {

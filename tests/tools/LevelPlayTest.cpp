@@ -1,6 +1,6 @@
 // Every level of the table played as a player would: each movable group is dragged from where
 // the shuffle left it into its home slots through the board's touch calls, until the board
-// posts "CLEAR_LEVEL".
+// posts NotificationNames::kClearLevel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 
 #include "LevelTable.h"
 #include "BoardTestSupport.h"
+#include "NotificationNames.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ TEST_P(LevelPlay, DraggingEveryGroupHomeClearsTheLevel) {
     }
 
     const auto notes = posted();
-    EXPECT_NE(std::find(notes.begin(), notes.end(), std::make_pair(std::string("CLEAR_LEVEL"), level)), notes.end())
+    EXPECT_NE(std::find(notes.begin(), notes.end(), std::make_pair(std::string(NotificationNames::kClearLevel), level)), notes.end())
         << "the last drop did not clear the level";
     EXPECT_TRUE(ground.isClearedLevel());
 }
