@@ -88,10 +88,11 @@ inline bool pngSize(const std::string& path, int& width, int& height) {
     return true;
 }
 
-// Runs the program's command line ("isopath" first) in this process.
+// Runs the program's command line ("isopath" first) in this process. The test program is no
+// build folder itself, so the build's res/ comes first; a --res-root in `args` overrides it.
 inline int runWithArgs(eng::Application& app, std::vector<std::string> args,
                        const std::string& version = "9.8.7") {
-    args.insert(args.begin(), "isopath");
+    args.insert(args.begin(), {"isopath", "--res-root", ISOPATH_BUILD_DIR});
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

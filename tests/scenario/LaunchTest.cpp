@@ -147,7 +147,7 @@ protected:
     int run(const std::vector<std::string>& flags, const std::string& script) {
         const fs::path scriptFile = folder / "run.script";
         std::ofstream(scriptFile) << script;
-        std::vector<std::string> args = {"isopath", "--headless", "--data-dir",
+        std::vector<std::string> args = {"isopath", "--res-root", ISOPATH_BUILD_DIR, "--headless", "--data-dir",
                                          (folder / "data").string(), "--script",
                                          scriptFile.string()};
         args.insert(args.end(), flags.begin(), flags.end());

@@ -17,8 +17,8 @@
 #include "eng/Node.h"
 #include "render/RenderSystem.h"
 
-#ifndef ISOPATH_DEFAULT_RESOURCE_ROOT
-#define ISOPATH_DEFAULT_RESOURCE_ROOT "."
+#ifndef ISOPATH_TEST_RESOURCE_ROOT
+#define ISOPATH_TEST_RESOURCE_ROOT "."
 #endif
 
 namespace eng {
@@ -165,7 +165,7 @@ struct Engine::Impl {
 // ---- life cycle ----------------------------------------------------------------------------
 
 Engine::Engine() : impl_(std::make_unique<Impl>()) {
-    files_.setResourceRoot(ISOPATH_DEFAULT_RESOURCE_ROOT);
+    files_.setResourceRoot(ISOPATH_TEST_RESOURCE_ROOT);
 }
 
 Engine::~Engine() = default;
@@ -184,7 +184,7 @@ Engine& Engine::createForTests(const TestOptions& options) {
     destroy();
     Engine& engine = get();
     engine.platform_.setHeadless(true);
-    engine.files_.setResourceRoot(options.resourceRoot.empty() ? ISOPATH_DEFAULT_RESOURCE_ROOT
+    engine.files_.setResourceRoot(options.resourceRoot.empty() ? ISOPATH_TEST_RESOURCE_ROOT
                                                                : options.resourceRoot);
     std::string folder = options.dataFolder;
     if (folder.empty()) {
