@@ -180,7 +180,7 @@ protected:
         if (maxX < 0) return {};
         float scale = eng::Engine::get().view().getScale();
         eng::Vec2 bottomLeft = eng::Engine::get().view().frameToScene(float(minX), float(maxY + 1));
-        return {bottomLeft.x, bottomLeft.y, (maxX + 1 - minX) / scale, (maxY + 1 - minY) / scale};
+        return {bottomLeft.x, bottomLeft.y, float(maxX + 1 - minX) / scale, float(maxY + 1 - minY) / scale};
     }
 
     TempFolder pictures_;

@@ -291,7 +291,9 @@ TEST_F(SettingsTest, AValueOfAnotherTypeIsConvertedOnlyWhenItConvertsCleanly) {
         s.setInt("VOLUME_MUSIC", 13);
         std::vector<fs::path> copies = corruptCopies();
         ASSERT_EQ(c.odd ? 1u : 0u, copies.size()) << "the odd value is kept before it is overwritten";
-        if (c.odd) EXPECT_EQ(content, readFile(copies[0].string()));
+        if (c.odd) {
+            EXPECT_EQ(content, readFile(copies[0].string()));
+        }
         Settings again;
         ASSERT_TRUE(again.open(folder));
         EXPECT_EQ(13, again.getInt("VOLUME_MUSIC", -1));

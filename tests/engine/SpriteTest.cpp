@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Picture alpha is premultiplied on load: half-covered white is mid grey.
                       TintCase{"HalfTransparentPicture", {255, 255, 255, 128}, Color3::white(), 255, {128, 128, 128, 255}},
                       TintCase{"TransparentAndFaded", {255, 0, 0, 128}, Color3::white(), 128, {64, 0, 0, 255}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SpriteTest, NineSliceKeepsItsBordersAndStretchesTheCentre) {
     // 40 x 40: 16-pixel red borders around an 8-pixel green centre.
@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BatchCase{"TwoTexturesAlternating", 100, [](int i) { return i % 2; }, 100},
                       BatchCase{"TwoTexturesInRuns", 100, [](int i) { return i < 50 ? 0 : 1; }, 2},
                       BatchCase{"Nothing", 0, [](int) { return 0; }, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SpriteTest, PlainColourQuadsBatchTogether) {
     for (int i = 0; i < 10; ++i) {
@@ -280,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpriteBadPictureTest,
                          ::testing::Values(BadPictureCase{"Missing", "missing.png", nullptr},
                                            BadPictureCase{"NotAPicture", "broken.png", "this is not a PNG"},
                                            BadPictureCase{"Empty", "empty.jpg", ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SpriteTest, CreateWithoutTextureIsRefused) {
     EXPECT_FALSE(Sprite::createWithTexture(nullptr));

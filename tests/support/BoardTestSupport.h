@@ -190,7 +190,7 @@ protected:
         if (!board->touchBegin(toParent(*grab))) return false;
         const eng::Vec2 delta = target - reference->getPosition();
         for (int i = 1; i <= moves; ++i) {
-            board->touchMove(toParent(*grab + delta * (static_cast<float>(i) / moves)));
+            board->touchMove(toParent(*grab + delta * (static_cast<float>(i) / static_cast<float>(moves))));
         }
         board->touchEnd(toParent(*grab + delta));
         return true;
