@@ -163,10 +163,23 @@ TEST(EngineLifeCycle, TestEngineGetsATemporaryDataFolderThatGoesAway) {
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(path).parent_path()));
 
     // Nodes that outlive the engine are destroyed safely.
-    Handle<Node> survivor = Node::create();  // creates a default engine
+    Engine::createForTests();
+    Handle<Node> survivor = Node::create();
     survivor->runAction(MoveBy::create(1, Vec2(1, 0)));
     Engine::destroy();
     survivor.reset();
+}
+
+// No engine is made behind the caller's back: one used before start-up or after shut-down stops
+// the program and names the calls that make one.
+TEST(EngineLifeCycleDeathTest, UseWithoutAnEngineSaysWhatToCall) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const char* kAdvice = "start one with runApplication\\(\\) \\(or Engine::createForTests\\(\\)";
+    Engine::destroy();
+    EXPECT_DEATH(Engine::get(), kAdvice) << "before start-up";
+    Engine::createForTests();
+    Engine::destroy();
+    EXPECT_DEATH(Engine::get(), kAdvice) << "after shut-down";
 }
 
 TEST(EngineLifeCycle, GivenDataFolderIsKept) {

@@ -88,10 +88,7 @@ private:
 // The engine of one run, torn down when the run ends so the window and the audio close with it.
 class RunEngine {
 public:
-    RunEngine() {
-        Engine::destroy();
-        engine_ = &Engine::get();
-    }
+    RunEngine() : engine_(&Engine::create()) {}
     ~RunEngine() { Engine::destroy(); }
     RunEngine(const RunEngine&) = delete;
     RunEngine& operator=(const RunEngine&) = delete;
