@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "TempFolder.h"
 #include "eng/Actions.h"
 #include "eng/Engine.h"
 #include "eng/Log.h"
@@ -183,10 +184,9 @@ TEST(EngineLifeCycleDeathTest, UseWithoutAnEngineSaysWhatToCall) {
 }
 
 TEST(EngineLifeCycle, GivenDataFolderIsKept) {
-    char pattern[] = "/tmp/isopath-engine-XXXXXX";
-    ASSERT_NE(nullptr, ::mkdtemp(pattern));
+    const test_support::TempFolder dir("engine");
     TestOptions options;
-    options.dataFolder = pattern;
+    options.dataFolder = dir.path();
     options.frameWidth = 720;
     options.frameHeight = 1280;
     Engine::createForTests(options).settings().setBool("KEPT", true);
@@ -195,7 +195,6 @@ TEST(EngineLifeCycle, GivenDataFolderIsKept) {
     Engine::createForTests(options);
     EXPECT_TRUE(Engine::get().settings().getBool("KEPT", false));
     Engine::destroy();
-    std::filesystem::remove_all(pattern);
 }
 
 TEST(EngineLifeCycle, SceneWithPendingCallsIsReleasedOnDestroy) {

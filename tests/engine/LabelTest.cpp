@@ -226,7 +226,7 @@ TEST_F(LabelTest, MissingFontIsLoggedOnceAndTheLabelKeepsTextAndSize) {
     Handle<Label> first = Label::create("one", "res/fonts/NoSuchFont.ttf", 20, Size(100, 40));
     Handle<Label> second = Label::create("two\nlines", "res/fonts/NoSuchFont.ttf", 20);
     ASSERT_TRUE(first && second);
-    EXPECT_EQ(1, logCount("Could not open font res/fonts/NoSuchFont.ttf"));
+    EXPECT_EQ(1, logLinesContaining("Could not open font res/fonts/NoSuchFont.ttf"));
     EXPECT_EQ("one", first->getString());
     EXPECT_EQ(Size(100, 40), first->getContentSize());
     EXPECT_EQ(2, second->getLineCount());

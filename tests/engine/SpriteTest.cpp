@@ -152,7 +152,7 @@ TEST_F(SpriteTest, NineSliceCentreOutsideThePictureIsRefused) {
         sprite->setCenterRectNormalized(bad);
         EXPECT_EQ(Rect(0.4f, 0.4f, 0.2f, 0.2f), sprite->getCenterRectNormalized());
     }
-    EXPECT_EQ(3, logCount("nine-slice centre"));
+    EXPECT_EQ(3, logLinesContaining("nine-slice centre"));
     sprite->setCenterRectNormalized(Rect());
     EXPECT_TRUE(sprite->getCenterRectNormalized().isZero());
 }
@@ -272,7 +272,7 @@ TEST_P(SpriteBadPictureTest, IsLoggedAndYieldsNull) {
     }
     EXPECT_FALSE(Sprite::create(c.file));
     EXPECT_FALSE(Engine::get().textures().get(c.file));
-    EXPECT_EQ(2, logCount(std::string("Could not load picture : ") + c.file));
+    EXPECT_EQ(2, logLinesContaining(std::string("Could not load picture : ") + c.file));
     EXPECT_EQ(0u, Engine::get().textures().size());
 }
 

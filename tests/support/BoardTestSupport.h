@@ -17,6 +17,7 @@
 #include "GroundNode.h"
 #include "LevelData.h"
 #include "LevelManager.h"
+#include "LogSupport.h"
 #include "TileNode.h"
 #include "eng/Engine.h"
 #include "eng/Log.h"
@@ -30,18 +31,8 @@ constexpr float kW = 72.0f;
 constexpr float kH = 72.0f * 0.578f;
 constexpr float kFrame = 1.0f / 60.0f;
 
-inline bool logContains(const std::string& text) {
-    for (const std::string& line : eng::logHistory()) {
-        if (line.find(text) != std::string::npos) return true;
-    }
-    return false;
-}
-
-inline int logCount(const std::string& text) {
-    int count = 0;
-    for (const std::string& line : eng::logHistory()) count += line == text;
-    return count;
-}
+using test_support::logContains;
+using test_support::logLinesEqualTo;
 
 // Collects what a node adds to the dump.
 struct FieldRecorder : eng::Describer {
