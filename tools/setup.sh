@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Isopath need. Does nothing when
 # every package is already there; uses sudo when not run as root.
-#   tools/setup.sh        what the game, its tests and benchmarks need
+#   tools/setup.sh        what the game, its tests, benchmarks and package test need
 #   tools/setup.sh fuzz   that, and clang with libFuzzer for the fuzz targets
 set -euo pipefail
 
@@ -11,6 +11,7 @@ packages=(
   libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libpugixml-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-bin lame sox fonts-nanum python3
+  desktop-file-utils appstream
 )
 if [ "${1:-}" = fuzz ]; then
   packages+=(clang-14 libclang-rt-14-dev)

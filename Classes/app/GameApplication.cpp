@@ -94,7 +94,6 @@ void GameApplication::initOpenGL() {
 
 void GameApplication::initFrameLoop() {
     eng::Engine& engine = eng::Engine::get();
-    engine.setDisplayStats(false);
     engine.setAnimationInterval(kFrameInterval);
 }
 

@@ -3,5 +3,5 @@
 
 int main(int argc, char** argv) {
     GameApplication app;
-    return eng::runApplication(app, argc, argv, "1.0.0");
+    return eng::runApplication(app, argc, argv, ISOPATH_VERSION);
 }

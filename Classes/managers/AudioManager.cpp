@@ -43,7 +43,7 @@ void AudioManager::enableAudio(bool on) {
     eng::Engine::get().settings().setBool(GameConstants::kKeyEnableSfx, on);
 }
 
-bool AudioManager::isEnableAudio() {
+bool AudioManager::isEnableAudio() const {
     return eng::Engine::get().settings().getBool(GameConstants::kKeyEnableSfx,
                                                  GameConstants::kDefaultEnableSfx);
 }
@@ -52,7 +52,7 @@ void AudioManager::enableMusic(bool on) {
     eng::Engine::get().settings().setBool(GameConstants::kKeyEnableBgm, on);
 }
 
-bool AudioManager::isEnableMusic() {
+bool AudioManager::isEnableMusic() const {
     return eng::Engine::get().settings().getBool(GameConstants::kKeyEnableBgm,
                                                  GameConstants::kDefaultEnableBgm);
 }

@@ -26,9 +26,9 @@ public:
     void initManager();
 
     void enableAudio(bool on);
-    bool isEnableAudio();
+    bool isEnableAudio() const;
     void enableMusic(bool on);
-    bool isEnableMusic();
+    bool isEnableMusic() const;
 
     // One effect, fire and forget. Kinds outside 1 to 10 play "muted".
     void playAudio(int kind);

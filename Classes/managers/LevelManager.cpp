@@ -70,18 +70,18 @@ void LevelManager::addLevel(int kind, const std::vector<int>& codes) {
     reportRefusedCodes(data, refused);
 }
 
-LevelData* LevelManager::getData(int level) {
+LevelData* LevelManager::getData(int level) const {
     for (const eng::Handle<LevelData>& data : levels) {
         if (data->getLevel() == level) return data.get();
     }
     return nullptr;
 }
 
-int LevelManager::getCount() {
+int LevelManager::getCount() const {
     return static_cast<int>(levels.size());
 }
 
-int LevelManager::getSavedLevel() {
+int LevelManager::getSavedLevel() const {
     const int stored = eng::Engine::get().settings().getInt(GameConstants::kKeySavedLevel,
                                                             GameConstants::kDefaultSavedLevel);
     // A value outside the table (a hand-edited or damaged file) would lock every level or
@@ -108,7 +108,7 @@ void LevelManager::resetProcess() {
     eng::Engine::get().notifications().post(kResetDoneNotification);
 }
 
-bool LevelManager::needReverse(LevelData* data, int index) {
+bool LevelManager::needReverse(const LevelData* data, int index) const {
     if (!data || index < 0 || index >= LevelData::kCapacity) {
         eng::log("needReverse: no tile %d in %s", index, data ? "this level" : "a missing level");
         return true;

@@ -22,15 +22,15 @@ public:
     void addLevel(int kind, const std::vector<int>& codes);
 
     // The record of level `level`, or null when there is none.
-    LevelData* getData(int level);
+    LevelData* getData(int level) const;
     // Number of levels in the table.
-    int getCount();
+    int getCount() const;
 
     void setCurLevel(int level) { curLevel = level; }
-    int getCurLevel() { return curLevel; }
+    int getCurLevel() const { return curLevel; }
 
     // The highest level cleared so far (0 when none), always within 0 to the table's size.
-    int getSavedLevel();
+    int getSavedLevel() const;
     // Raises the saved level and submits it to the leaderboard; a lower or equal level does nothing.
     void setSavedLevel(int level);
     // Wipes the progress and posts NotificationNames::kResetProcessDone.
@@ -38,7 +38,7 @@ public:
 
     // True when the tile after `index` belongs to another group: `index` is the last tile of its
     // group's run.
-    bool needReverse(LevelData* data, int index);
+    bool needReverse(const LevelData* data, int index) const;
 
 private:
     LevelManager() = default;
@@ -47,6 +47,7 @@ private:
 
     int curLevel = 0;
     std::vector<eng::Handle<LevelData>> levels;
-    // The last out-of-range stored value that was logged, so each is logged once.
-    int reportedSavedLevel = 0;
+    // The last out-of-range stored value that was logged, so each is logged once (reading the
+    // progress stays a const query).
+    mutable int reportedSavedLevel = 0;
 };

@@ -33,7 +33,7 @@ void StringManager::initManager() {
     stringTable = eng::readPlistDictionary(engine.files().fullPathFor(path));
 }
 
-std::string StringManager::getString(const std::string& key) {
+std::string StringManager::getString(const std::string& key) const {
     if (!stringTable) return key;
     auto found = key.empty() ? stringTable->end() : stringTable->find(key);
     if (found == stringTable->end()) {

@@ -15,7 +15,7 @@ public:
 
     // The text under `key`. Without a table the key itself comes back; with a table an empty or
     // unknown key is logged and yields an empty text.
-    std::string getString(const std::string& key);
+    std::string getString(const std::string& key) const;
 
     bool hasTable() const { return stringTable.has_value(); }
 

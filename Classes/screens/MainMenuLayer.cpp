@@ -247,7 +247,7 @@ void MainMenuLayer::showTitle() {
     while (visible < existing) {
         eng::Sprite* piece = titlePieces[eng::randomInt(0, kTitlePieceCount - 1)].get();
         if (!piece || piece->isVisible()) continue;
-        revealNode(piece, {0.0f, piece->getBoundingBox().size.height}, kPieceStepSeconds * started, 255,
+        revealNode(piece, {0.0f, piece->getBoundingBox().size.height}, kPieceStepSeconds * static_cast<float>(started), 255,
                    kRevealSeconds, nullptr);
         ++started;
         ++visible;

@@ -38,9 +38,9 @@ void MessageBoxLayer::onHideDone() { LayerBase::onHideDone(); }
 MessageBoxLayer::MESSAGEBOXTYPE MessageBoxLayer::getType() const { return type; }
 void MessageBoxLayer::setType(MESSAGEBOXTYPE boxType) { type = boxType; }
 
-void MessageBoxLayer::onInitialize(LAYERTYPE layerType, int boxType, const std::string& text,
+void MessageBoxLayer::onInitialize(LAYERTYPE parentType, int boxType, const std::string& text,
                                    Callback callback1, Callback callback2) {
-    setLayerType(layerType);
+    setLayerType(parentType);
     createFrameNode();
     createButtonNodes(boxType);
     createMessageNode(text);

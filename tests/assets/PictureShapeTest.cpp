@@ -56,8 +56,8 @@ INSTANTIATE_TEST_SUITE_P(Tiles, TileBlock,
                                            "tile_bridge_yellow.png", "tile_bridge_lightgreen.png",
                                            "tile_bridge_green.png", "tile_bridge_pink.png",
                                            "tile_bridge_blue.png", "tile_bridge_red.png"),
-                         [](const auto& info) {
-                             std::string id = info.param;
+                         [](const auto& test) {
+                             std::string id = test.param;
                              return id.substr(5, id.size() - 9);
                          });
 
@@ -192,8 +192,8 @@ TEST_P(FramedIcon, IsAGlyphThatStaysInsideTheRing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Icons, FramedIcon, ::testing::ValuesIn(framedIconNames()),
-                         [](const auto& info) {
-                             std::string id = info.param;
+                         [](const auto& test) {
+                             std::string id = test.param;
                              return id.substr(5, id.size() - 9);
                          });
 

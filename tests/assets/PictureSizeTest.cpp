@@ -31,8 +31,8 @@ TEST_P(PictureAtEveryScale, ExistsInTheRatioOneTwoFourPointEight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PictureAtEveryScale, ::testing::ValuesIn(pictureNames()),
-                         [](const auto& info) {
-                             std::string id = info.param;
+                         [](const auto& test) {
+                             std::string id = test.param;
                              for (char& c : id)
                                  if (c == '.') c = '_';
                              return id;

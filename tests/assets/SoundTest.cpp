@@ -24,7 +24,7 @@ constexpr int kChannels = 2;
 // A decoded sound as interleaved stereo 16-bit samples at 44.1 kHz.
 struct Decoded {
     std::vector<int16_t> samples;
-    double seconds() const { return samples.size() / double(kChannels * kRate); }
+    double seconds() const { return double(samples.size()) / double(kChannels * kRate); }
     double peakDb() const {
         int peak = 0;
         for (int16_t s : samples) peak = std::max(peak, std::abs(int(s)));
@@ -98,7 +98,7 @@ TEST_P(EffectTest, IsShortCleanAndAudible) {
 INSTANTIATE_TEST_SUITE_P(Effects, EffectTest,
                          ::testing::Values("button", "popup", "pickup", "drop", "pathsuccess", "cleared",
                                            "jump1", "jump2", "jump3", "arrived"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& test) { return std::string(test.param); });
 
 TEST_F(SoundTest, MutedIsShortSilence) {
     Decoded d = decode("muted");

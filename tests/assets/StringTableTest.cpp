@@ -68,7 +68,7 @@ TEST_P(StringTable, IsAPropertyListWithEveryKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, StringTable, ::testing::Values("en.xml", "kr.xml"),
-                         [](const auto& info) { return std::string(info.param).substr(0, 2); });
+                         [](const auto& test) { return std::string(test.param).substr(0, 2); });
 
 TEST(StringTables, HoldTheSameKeys) {
     eng::Dictionary en = table("en.xml"), kr = table("kr.xml");

@@ -117,7 +117,7 @@ TEST_P(TextFit, EveryTextFitsItsBox) {
             ASSERT_TRUE(label);
             label->setLineSpacing(box.lineSpacing);
             const int lines = label->getLineCount();
-            EXPECT_LE(lines * lineHeight + (lines - 1) * box.lineSpacing, box.height + 0.01f)
+            EXPECT_LE(float(lines) * lineHeight + float(lines - 1) * box.lineSpacing, box.height + 0.01f)
                 << lines << " lines do not fit";
             // Lines break at spaces only: no word is wider than the box.
             for (const std::string& word : words(text)) {
@@ -135,8 +135,8 @@ constexpr Screen kTallPhone{"TallPhone", 720, 1280};  // 270 x 480 points
 INSTANTIATE_TEST_SUITE_P(Locales, TextFit,
                          ::testing::Values(FitCase{"en.xml", kDesign}, FitCase{"kr.xml", kDesign},
                                            FitCase{"en.xml", kTallPhone}, FitCase{"kr.xml", kTallPhone}),
-                         [](const auto& info) {
-                             return std::string(info.param.locale).substr(0, 2) + info.param.screen.name;
+                         [](const auto& test) {
+                             return std::string(test.param.locale).substr(0, 2) + test.param.screen.name;
                          });
 
 class LevelNumberFit : public ::testing::TestWithParam<Screen> {
@@ -169,6 +169,6 @@ TEST_P(LevelNumberFit, EveryLevelNumberStaysOnOneLineOfItsButton) {
 // as wide as the button; 1080 x 1920 shows the same 270-point screen.
 INSTANTIATE_TEST_SUITE_P(Screens, LevelNumberFit,
                          ::testing::Values(kDesign, kTallPhone, Screen{"TallPhone1080", 1080, 1920}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

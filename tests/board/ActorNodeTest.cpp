@@ -87,8 +87,8 @@ TEST_F(ActorNodeTest, ATypeWithoutAPictureShowsTheDefaultActorAndIsLogged) {
         EXPECT_EQ(sprite->getTextureRect(), eng::Rect(0, 0, 100, 120));
         EXPECT_EQ(actor->getActorType(), type);
         const std::string missing = "actor_0" + std::to_string(type) + ".png";
-        EXPECT_EQ(logCount("could not found frame file : " + missing), 1);
-        EXPECT_EQ(logCount("Actor type " + std::to_string(type) + " has no picture: showing the default actor"), 1);
+        EXPECT_EQ(logLinesEqualTo("could not found frame file : " + missing), 1);
+        EXPECT_EQ(logLinesEqualTo("Actor type " + std::to_string(type) + " has no picture: showing the default actor"), 1);
     }
 }
 
@@ -99,7 +99,7 @@ TEST_F(ActorNodeTest, WithoutTheDefaultPictureTheActorStillWorksInvisibly) {
         eng::clearLog();
         eng::Handle<ActorNode> actor = makeActor(type);
         EXPECT_EQ(actor->getBaseSprite(), nullptr);
-        EXPECT_EQ(logCount("could not found frame file : actor_01.png"), 1);
+        EXPECT_EQ(logLinesEqualTo("could not found frame file : actor_01.png"), 1);
         actor->updateDir(DIR_LEFT);
         actor->bounce();
         actor->clearEvent(1.0f);

@@ -194,7 +194,7 @@ TEST_F(BoardDragTest, DroppingHomeSnapsWithTheStaggerAndTheDip) {
     float unlockedAt = -1.0f;
     for (int step = 1; step <= 300; ++step) {
         eng::Engine::get().advance(dt);
-        const float t = step * dt;
+        const float t = float(step) * dt;
         for (size_t k = 0; k < tiles.size(); ++k) {
             if (tiles[k]->getPositionY() < lowestY[k]) {
                 lowestY[k] = tiles[k]->getPositionY();
@@ -209,8 +209,8 @@ TEST_F(BoardDragTest, DroppingHomeSnapsWithTheStaggerAndTheDip) {
         SCOPED_TRACE(testing::Message() << "tile " << k);
         const eng::Vec2 centre = slotCentre(home[k].x, home[k].y);
         EXPECT_NEAR(lowestY[k], centre.y - 0.2f * kW, 0.05f);
-        EXPECT_NEAR(lowestAt[k], 0.025f * k + 0.05f, 0.003f);
-        EXPECT_NEAR(homeAt[k], 0.025f * k + 0.15f, 0.003f);
+        EXPECT_NEAR(lowestAt[k], 0.025f * float(k) + 0.05f, 0.003f);
+        EXPECT_NEAR(homeAt[k], 0.025f * float(k) + 0.15f, 0.003f);
         EXPECT_NEAR(tiles[k]->getPositionX(), centre.x, 1e-4f);
     }
     EXPECT_NEAR(unlockedAt, 0.225f, 0.003f);

@@ -143,8 +143,8 @@ TEST_F(BoardPathTest, EachRuleDecidesItsSmallLevel) {
         if (!connected) {
             EXPECT_TRUE(board->getOrderedTileList().empty());
         }
-        EXPECT_EQ(logCount(kForeignContact), c.message == kForeignContact ? 1 : 0);
-        EXPECT_EQ(logCount(kUnusedGroupPoint), c.message == kUnusedGroupPoint ? 1 : 0);
+        EXPECT_EQ(logLinesEqualTo(kForeignContact), c.message == kForeignContact ? 1 : 0);
+        EXPECT_EQ(logLinesEqualTo(kUnusedGroupPoint), c.message == kUnusedGroupPoint ? 1 : 0);
     }
 }
 

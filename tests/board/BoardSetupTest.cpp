@@ -134,7 +134,7 @@ TEST_F(BoardSetupTest, EndGroupOfFiveShufflesEveryGroupAndDarkensNone) {
 
 TEST_F(BoardSetupTest, MissingLevelDataLeavesAnEmptyLockedBoard) {
     makeBoard(999);
-    EXPECT_EQ(logCount("could not found level data : 999"), 1);
+    EXPECT_EQ(logLinesEqualTo("could not found level data : 999"), 1);
     EXPECT_TRUE(board->getAllTiles().empty());
     EXPECT_EQ(board->getGridNodes().size(), 399u);
     board->showTiles();
@@ -150,7 +150,7 @@ TEST_F(BoardSetupTest, MissingLevelDataLeavesAnEmptyLockedBoard) {
 TEST_F(BoardSetupTest, GroupWithoutPiecesStopsTheShuffle) {
     // End group 3 but no piece of group 2: the shuffle gives up before group 3.
     makeBoard(addLevel(LevelData::LEVEL_NORMAL, {20010614, 83030515, 83030516, 30010417}));
-    EXPECT_EQ(logCount("could not found default tile : 2"), 1);
+    EXPECT_EQ(logLinesEqualTo("could not found default tile : 2"), 1);
     for (const TileNode* tile : groupTiles(3)) {
         EXPECT_FALSE(tile->getMoving());
         EXPECT_EQ(tile->getPosition(), slotCentre(tile->getSlotX(), tile->getSlotY()));

@@ -63,7 +63,9 @@ Rgba times(const Rgba& vertex, const Rgba& texel) {
     return {vertex[0] * texel[0], vertex[1] * texel[1], vertex[2] * texel[2], vertex[3] * texel[3]};
 }
 
-Rgba fromBytes(int r, int g, int b, int a = 255) { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
+Rgba fromBytes(int r, int g, int b, int a = 255) {
+    return {float(r) / 255.0f, float(g) / 255.0f, float(b) / 255.0f, float(a) / 255.0f};
+}
 
 ::testing::AssertionResult rgbNear(const Rgba& expected, const std::array<int, 4>& got, int tolerance = 2) {
     for (int i = 0; i < 3; ++i) {

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "TempFolder.h"
 #include "eng/Actions.h"
 #include "eng/Engine.h"
 #include "eng/Log.h"
@@ -163,17 +164,29 @@ TEST(EngineLifeCycle, TestEngineGetsATemporaryDataFolderThatGoesAway) {
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(path).parent_path()));
 
     // Nodes that outlive the engine are destroyed safely.
-    Handle<Node> survivor = Node::create();  // creates a default engine
+    Engine::createForTests();
+    Handle<Node> survivor = Node::create();
     survivor->runAction(MoveBy::create(1, Vec2(1, 0)));
     Engine::destroy();
     survivor.reset();
 }
 
+// No engine is made behind the caller's back: one used before start-up or after shut-down stops
+// the program and names the calls that make one.
+TEST(EngineLifeCycleDeathTest, UseWithoutAnEngineSaysWhatToCall) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const char* kAdvice = "start one with runApplication\\(\\) \\(or Engine::createForTests\\(\\)";
+    Engine::destroy();
+    EXPECT_DEATH(Engine::get(), kAdvice) << "before start-up";
+    Engine::createForTests();
+    Engine::destroy();
+    EXPECT_DEATH(Engine::get(), kAdvice) << "after shut-down";
+}
+
 TEST(EngineLifeCycle, GivenDataFolderIsKept) {
-    char pattern[] = "/tmp/isopath-engine-XXXXXX";
-    ASSERT_NE(nullptr, ::mkdtemp(pattern));
+    const test_support::TempFolder dir("engine");
     TestOptions options;
-    options.dataFolder = pattern;
+    options.dataFolder = dir.path();
     options.frameWidth = 720;
     options.frameHeight = 1280;
     Engine::createForTests(options).settings().setBool("KEPT", true);
@@ -182,7 +195,6 @@ TEST(EngineLifeCycle, GivenDataFolderIsKept) {
     Engine::createForTests(options);
     EXPECT_TRUE(Engine::get().settings().getBool("KEPT", false));
     Engine::destroy();
-    std::filesystem::remove_all(pattern);
 }
 
 TEST(EngineLifeCycle, SceneWithPendingCallsIsReleasedOnDestroy) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TempFolder.h"
 #include "eng/Files.h"
 
 using namespace eng;
@@ -15,9 +16,7 @@ namespace {
 class FilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/isopath-files-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(pattern));
-        root = pattern;
+        root = dir.path();
         put("res/HD/bg_1.jpg", "hd");
         put("res/SD/bg_1.jpg", "sd");
         put("res/SD/only_sd.png", "sd only");
@@ -25,11 +24,11 @@ protected:
         files.setResourceRoot(root);
         files.setSearchPaths({"res/HD", "res/SD"});
     }
-    void TearDown() override { fs::remove_all(root); }
     void put(const std::string& name, const std::string& text) {
         fs::create_directories(fs::path(root + "/" + name).parent_path());
         std::ofstream(root + "/" + name) << text;
     }
+    test_support::TempFolder dir{"files"};
     std::string root;
     Files files;
 };

@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{"KoreanWords", "모든 레벨을 클리어했습니다", 6, {"모든 레벨을", "클리어했습니", "다"}},
         BreakCase{"NarrowerThanACharacter", "abc", 0.5f, {"a", "b", "c"}},
         BreakCase{"RepeatedSpacesCollapseAtBreaks", "ab   cd", 3, {"ab", "cd"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Utf8Test, CharacterLengths) {
     EXPECT_EQ(1u, render::utf8CharLength("a", 0));
@@ -93,10 +93,10 @@ TEST_F(LabelTest, WrapsInsideItsWidthAndGrowsByALinePerLine) {
     int lines = wrapped->getLineCount();
     EXPECT_GE(lines, 3);
     EXPECT_FLOAT_EQ(90, wrapped->getContentSize().width);
-    EXPECT_NEAR(lines * oneLine->getContentSize().height, wrapped->getContentSize().height, 0.01);
+    EXPECT_NEAR(float(lines) * oneLine->getContentSize().height, wrapped->getContentSize().height, 0.01);
 
     wrapped->setLineSpacing(4.5f);
-    EXPECT_NEAR(lines * oneLine->getContentSize().height + (lines - 1) * 4.5f, wrapped->getContentSize().height, 0.01);
+    EXPECT_NEAR(float(lines) * oneLine->getContentSize().height + float(lines - 1) * 4.5f, wrapped->getContentSize().height, 0.01);
 
     wrapped->setDimensions(0, 0);
     EXPECT_EQ(1, wrapped->getLineCount());
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LabelAlignTest,
                                            AlignCase{"BottomRight", HAlign::Right, VAlign::Bottom},
                                            AlignCase{"TopRight", HAlign::Right, VAlign::Top},
                                            AlignCase{"BottomLeft", HAlign::Left, VAlign::Bottom}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(LabelTest, EachLineIsAlignedOnItsOwn) {
     Handle<Label> label = addLabel("HHHHHH\nH", Size(200, 120), HAlign::Center, VAlign::Center);
@@ -226,7 +226,7 @@ TEST_F(LabelTest, MissingFontIsLoggedOnceAndTheLabelKeepsTextAndSize) {
     Handle<Label> first = Label::create("one", "res/fonts/NoSuchFont.ttf", 20, Size(100, 40));
     Handle<Label> second = Label::create("two\nlines", "res/fonts/NoSuchFont.ttf", 20);
     ASSERT_TRUE(first && second);
-    EXPECT_EQ(1, logCount("Could not open font res/fonts/NoSuchFont.ttf"));
+    EXPECT_EQ(1, logLinesContaining("Could not open font res/fonts/NoSuchFont.ttf"));
     EXPECT_EQ("one", first->getString());
     EXPECT_EQ(Size(100, 40), first->getContentSize());
     EXPECT_EQ(2, second->getLineCount());

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "../engine/src/platform/ResourceRoot.h"
 #include "PlatformTestSupport.h"
 #include "eng/Application.h"
 #include "eng/Engine.h"
@@ -156,3 +158,29 @@ TEST(PlatformCommandLine, LanguageCodesMayCarryARegionCodesetAndModifier) {
 }
 
 }  // namespace
+
+// A build folder holds res/ beside the program; an installed copy keeps it in share/isopath.
+TEST(PlatformResourceRoot, FoundBesideTheProgramOrInTheInstalledLayout) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> folders;  // made below the temporary folder
+        const char* program;               // the program's folder, relative to it
+        const char* expected;              // relative to it; nullptr: not found
+    };
+    const Case cases[] = {
+        {"build folder", {"build/res"}, "build", "build"},
+        {"installed", {"usr/bin", "usr/share/isopath/res"}, "usr/bin", "usr/share/isopath"},
+        {"build folder wins over an install beside it", {"x/bin/res", "x/share/isopath/res"}, "x/bin", "x/bin"},
+        {"no res/ anywhere", {"bare/bin", "bare/share/isopath"}, "bare/bin", nullptr},
+        {"res is a file", {"odd/bin"}, "odd/bin", nullptr},
+    };
+    TempFolder dir;
+    writeText(dir / "odd/bin/res", "not a folder");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& f : c.folders) std::filesystem::create_directories(dir / f);
+        const std::string found = findResourceRoot(dir / c.program);
+        EXPECT_EQ(found, c.expected ? dir / c.expected : std::string());
+    }
+    EXPECT_EQ(findResourceRoot(""), "");
+}

@@ -14,31 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "eng/Application.h"
 
 namespace platform_test {
 
-// A fresh temporary folder, removed with the object.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "isopath-platform-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        if (mkdtemp(buffer.data())) path_ = buffer.data();
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+using test_support::TempFolder;
 
 inline void writeText(const std::string& path, const std::string& text) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -88,10 +69,11 @@ inline bool pngSize(const std::string& path, int& width, int& height) {
     return true;
 }
 
-// Runs the program's command line ("isopath" first) in this process.
+// Runs the program's command line ("isopath" first) in this process. The test program is no
+// build folder itself, so the build's res/ comes first; a --res-root in `args` overrides it.
 inline int runWithArgs(eng::Application& app, std::vector<std::string> args,
                        const std::string& version = "9.8.7") {
-    args.insert(args.begin(), "isopath");
+    args.insert(args.begin(), {"isopath", "--res-root", ISOPATH_BUILD_DIR});
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "TempFolder.h"
 #include "eng/Log.h"
 #include "eng/Plist.h"
 
@@ -75,9 +76,8 @@ TEST_F(PlistTest, FaultsAreLoggedAndYieldNothing) {
 // A folder under the table's name once asked the XML reader for an endless file; a pipe would
 // block the start-up.
 TEST_F(PlistTest, AFolderOrAPipeUnderTheTablesNameIsRefusedAsNotAFile) {
-    char pattern[] = "/tmp/isopath-plist-XXXXXX";
-    ASSERT_NE(nullptr, ::mkdtemp(pattern));
-    const std::string folder = pattern;
+    const test_support::TempFolder dir("plist");
+    const std::string& folder = dir.path();
     const std::string asFolder = folder + "/kr.xml";
     const std::string asPipe = folder + "/en.xml";
     std::filesystem::create_directory(asFolder);
@@ -90,5 +90,4 @@ TEST_F(PlistTest, AFolderOrAPipeUnderTheTablesNameIsRefusedAsNotAFile) {
         EXPECT_TRUE(logHistory()[0].starts_with("Could not open property list " + path + " (it is "))
             << logHistory()[0];
     }
-    std::filesystem::remove_all(folder);
 }

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProjectionTest,
                                            ProjectionCase{"TwiceAsDense", 640, 960},
                                            ProjectionCase{"Taller", 360, 640},
                                            ProjectionCase{"Wider", 480, 480}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(RenderTest, SavedScreenshotReadsBackAsTheFrame) {
     addBox(scene(), Rect(0, 0, 160, 480), kBlue);  // the left half

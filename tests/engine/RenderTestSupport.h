@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "../engine/src/render/RenderSystem.h"
+#include "LogSupport.h"
+#include "TempFolder.h"
 #include "eng/Engine.h"
 #include "eng/Log.h"
 #include "eng/Scene.h"
@@ -33,24 +35,9 @@ namespace render_test {
 
 using PixelFn = std::function<eng::Color4(int x, int y)>;
 
-// A fresh temporary folder, removed with the object.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "isopath-render-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        if (mkdtemp(buffer.data())) path_ = buffer.data();
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using test_support::TempFolder;
+using test_support::logContains;
+using test_support::logLinesContaining;
 
 // Writes a width x height PNG whose pixel (x, y) (top-left origin) is pixel(x, y).
 inline bool writePng(const std::string& path, int width, int height, const PixelFn& pixel) {
@@ -100,18 +87,6 @@ inline std::string testFontPath() {
     return "";
 }
 
-inline bool logContains(const std::string& text) {
-    for (const std::string& line : eng::logHistory()) {
-        if (line.find(text) != std::string::npos) return true;
-    }
-    return false;
-}
-
-inline int logCount(const std::string& text) {
-    int count = 0;
-    for (const std::string& line : eng::logHistory()) count += line.find(text) != std::string::npos;
-    return count;
-}
 
 // An engine with an offscreen surface of 320 x 480 pixels over a 320 x 480 design area (one
 // pixel per point), a scene to draw and a folder for pictures, which is also a search path.
@@ -180,7 +155,7 @@ protected:
         if (maxX < 0) return {};
         float scale = eng::Engine::get().view().getScale();
         eng::Vec2 bottomLeft = eng::Engine::get().view().frameToScene(float(minX), float(maxY + 1));
-        return {bottomLeft.x, bottomLeft.y, (maxX + 1 - minX) / scale, (maxY + 1 - minY) / scale};
+        return {bottomLeft.x, bottomLeft.y, float(maxX + 1 - minX) / scale, float(maxY + 1 - minY) / scale};
     }
 
     TempFolder pictures_;

@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "TempFolder.h"
 #include "eng/Log.h"
 #include "eng/Settings.h"
 
@@ -27,16 +28,11 @@ namespace {
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/isopath-settings-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(pattern));
-        folder = pattern;
+        folder = dir.path();
         clearLog();
         setLogToStderr(false);
     }
-    void TearDown() override {
-        setLogToStderr(true);
-        fs::remove_all(folder);
-    }
+    void TearDown() override { setLogToStderr(true); }
     std::string file() const { return folder + "/settings.xml"; }
     void writeFile(const std::string& path, const std::string& text) {
         std::ofstream(path, std::ios::binary) << text;
@@ -54,6 +50,7 @@ protected:
         }
         return found;
     }
+    test_support::TempFolder dir{"settings"};
     std::string folder;
 };
 
@@ -291,7 +288,9 @@ TEST_F(SettingsTest, AValueOfAnotherTypeIsConvertedOnlyWhenItConvertsCleanly) {
         s.setInt("VOLUME_MUSIC", 13);
         std::vector<fs::path> copies = corruptCopies();
         ASSERT_EQ(c.odd ? 1u : 0u, copies.size()) << "the odd value is kept before it is overwritten";
-        if (c.odd) EXPECT_EQ(content, readFile(copies[0].string()));
+        if (c.odd) {
+            EXPECT_EQ(content, readFile(copies[0].string()));
+        }
         Settings again;
         ASSERT_TRUE(again.open(folder));
         EXPECT_EQ(13, again.getInt("VOLUME_MUSIC", -1));

@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Picture alpha is premultiplied on load: half-covered white is mid grey.
                       TintCase{"HalfTransparentPicture", {255, 255, 255, 128}, Color3::white(), 255, {128, 128, 128, 255}},
                       TintCase{"TransparentAndFaded", {255, 0, 0, 128}, Color3::white(), 128, {64, 0, 0, 255}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SpriteTest, NineSliceKeepsItsBordersAndStretchesTheCentre) {
     // 40 x 40: 16-pixel red borders around an 8-pixel green centre.
@@ -152,7 +152,7 @@ TEST_F(SpriteTest, NineSliceCentreOutsideThePictureIsRefused) {
         sprite->setCenterRectNormalized(bad);
         EXPECT_EQ(Rect(0.4f, 0.4f, 0.2f, 0.2f), sprite->getCenterRectNormalized());
     }
-    EXPECT_EQ(3, logCount("nine-slice centre"));
+    EXPECT_EQ(3, logLinesContaining("nine-slice centre"));
     sprite->setCenterRectNormalized(Rect());
     EXPECT_TRUE(sprite->getCenterRectNormalized().isZero());
 }
@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BatchCase{"TwoTexturesAlternating", 100, [](int i) { return i % 2; }, 100},
                       BatchCase{"TwoTexturesInRuns", 100, [](int i) { return i < 50 ? 0 : 1; }, 2},
                       BatchCase{"Nothing", 0, [](int) { return 0; }, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SpriteTest, PlainColourQuadsBatchTogether) {
     for (int i = 0; i < 10; ++i) {
@@ -272,7 +272,7 @@ TEST_P(SpriteBadPictureTest, IsLoggedAndYieldsNull) {
     }
     EXPECT_FALSE(Sprite::create(c.file));
     EXPECT_FALSE(Engine::get().textures().get(c.file));
-    EXPECT_EQ(2, logCount(std::string("Could not load picture : ") + c.file));
+    EXPECT_EQ(2, logLinesContaining(std::string("Could not load picture : ") + c.file));
     EXPECT_EQ(0u, Engine::get().textures().size());
 }
 
@@ -280,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpriteBadPictureTest,
                          ::testing::Values(BadPictureCase{"Missing", "missing.png", nullptr},
                                            BadPictureCase{"NotAPicture", "broken.png", "this is not a PNG"},
                                            BadPictureCase{"Empty", "empty.jpg", ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SpriteTest, CreateWithoutTextureIsRefused) {
     EXPECT_FALSE(Sprite::createWithTexture(nullptr));

@@ -36,12 +36,12 @@ TEST(View, NoBorderPolicyCoversTheFrame) {
         Vec2 topLeft = view.frameToScene(0, 0);
         EXPECT_NEAR(c.origin.x, topLeft.x, 1e-3f);
         EXPECT_NEAR(c.origin.y + c.visible.height, topLeft.y, 1e-3f);
-        Vec2 centre = view.frameToScene(c.frameW / 2.0f, c.frameH / 2.0f);
+        Vec2 centre = view.frameToScene(float(c.frameW) / 2, float(c.frameH) / 2);
         EXPECT_NEAR(180.0f, centre.x, 1e-3f);
         EXPECT_NEAR(320.0f, centre.y, 1e-3f);
         Vec2 gl = view.sceneToFrameGL(centre);
-        EXPECT_NEAR(c.frameW / 2.0f, gl.x, 1e-2f);
-        EXPECT_NEAR(c.frameH / 2.0f, gl.y, 1e-2f);
+        EXPECT_NEAR(float(c.frameW) / 2, gl.x, 1e-2f);
+        EXPECT_NEAR(float(c.frameH) / 2, gl.y, 1e-2f);
     }
 }
 

@@ -79,7 +79,7 @@ public:
     void tap(eng::Vec2 p) const { down(p); up(p); }
     void drag(eng::Vec2 from, eng::Vec2 to, int moves = 10) const {
         down(from);
-        for (int i = 1; i <= moves; ++i) move(from + (to - from) * (static_cast<float>(i) / moves));
+        for (int i = 1; i <= moves; ++i) move(from + (to - from) * (static_cast<float>(i) / static_cast<float>(moves)));
         up(to);
     }
     void back() const { engine().input().keyReleased(eng::Key::Back); frames(1); }

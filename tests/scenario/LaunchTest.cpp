@@ -14,6 +14,7 @@
 #include "GameApplication.h"
 #include "LevelManager.h"
 #include "ServiceManager.h"
+#include "TempFolder.h"
 #include "eng/Engine.h"
 #include "eng/Log.h"
 
@@ -136,18 +137,13 @@ TEST(Launch, ViewIsMadeWithTheGamesSurfaceAttributes) {
 
 class LaunchProgram : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "isopath-launch-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    void SetUp() override { folder = dir.path(); }
 
     // Runs the program in-process through its command line with a script; returns the status.
     int run(const std::vector<std::string>& flags, const std::string& script) {
         const fs::path scriptFile = folder / "run.script";
         std::ofstream(scriptFile) << script;
-        std::vector<std::string> args = {"isopath", "--headless", "--data-dir",
+        std::vector<std::string> args = {"isopath", "--res-root", ISOPATH_BUILD_DIR, "--headless", "--data-dir",
                                          (folder / "data").string(), "--script",
                                          scriptFile.string()};
         args.insert(args.end(), flags.begin(), flags.end());
@@ -162,6 +158,7 @@ protected:
         std::getline(in, line);
         return nlohmann::json::parse(line, nullptr, false);
     }
+    test_support::TempFolder dir{"launch"};
     fs::path folder;
 };
 

@@ -366,8 +366,8 @@ TEST_P(MonkeyTest, TheStageStaysConsistent) {
 INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyTest,
                          testing::Values(MonkeyRun{7, 360, 640}, MonkeyRun{11, 320, 480},
                                          MonkeyRun{2024, 640, 1136}),
-                         [](const testing::TestParamInfo<MonkeyRun>& info) {
-                             return "seed" + std::to_string(info.param.seed);
+                         [](const testing::TestParamInfo<MonkeyRun>& test) {
+                             return "seed" + std::to_string(test.param.seed);
                          });
 
 }  // namespace

@@ -155,7 +155,7 @@ TEST(QuickFingers, LeavingJustBeforeTheClearEndsOpensNoPopup) {
         ASSERT_TRUE(game.board().isClearedLevel());
         game.back();
         ASSERT_EQ(game.boxText(), Game::text("message_exit"));
-        waitUntil(game, clearEnds - framesBefore * kFrame - kFrame);
+        waitUntil(game, clearEnds - float(framesBefore) * kFrame - kFrame);
         game.answer(1);
         ASSERT_TRUE(game.waitFor(NotificationNames::kClearLevelDone, 0.5f)) << "the clear ended during the slide-out";
         game.expectConsistent();

@@ -168,7 +168,7 @@ TEST(LevelLayer, ButtonsRiseOneByOneFromRightToLeft) {
         for (int level = 1; level <= 8; ++level) {
             if (!seen[level] && row.button(level)->getReady()) {
                 seen[level] = true;
-                readyAt.emplace_back(level, frame / 60.0f);
+                readyAt.emplace_back(level, float(frame) / 60.0f);
             }
         }
     }

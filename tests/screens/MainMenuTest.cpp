@@ -105,7 +105,7 @@ std::vector<float> pieceStartTimes(MainMenuLayer& layer, std::vector<int>* order
         for (int i = 0; i < MainMenuLayer::kTitlePieceCount; ++i) {
             if (!seen[i] && layer.getTitlePiece(i)->getOpacity() > 0) {
                 seen[i] = true;
-                starts.emplace_back(frame / 60.0f, i);
+                starts.emplace_back(float(frame) / 60.0f, i);
             }
         }
     }
@@ -128,7 +128,7 @@ TEST(MainMenu, TitlePiecesDropInARandomOrderOneEvery0Point3Seconds) {
     std::vector<int> order;
     const std::vector<float> times = pieceStartTimes(*first, &order);
     ASSERT_EQ(times.size(), 7u) << "each piece is revealed exactly once";
-    for (size_t k = 0; k < times.size(); ++k) EXPECT_NEAR(times[k], 0.3f * k + 1 / 60.0f, 0.02f) << k;
+    for (size_t k = 0; k < times.size(); ++k) EXPECT_NEAR(times[k], 0.3f * float(k) + 1 / 60.0f, 0.02f) << k;
     for (int i = 0; i < MainMenuLayer::kTitlePieceCount; ++i) {
         eng::Sprite* piece = first->getTitlePiece(i);
         EXPECT_EQ(piece->getOpacity(), 255);

@@ -78,7 +78,7 @@ TEST(StarField, EachStarFadesOutWithinFiveSecondsAndIsRemoved) {
     menutest::startEngine();
     eng::seedRandom(10);
     eng::Handle<RandomStarNode> field = makeField();
-    for (int i = 0; i < 10; ++i) field->addStarNode({10.0f * i, 5});
+    for (int i = 0; i < 10; ++i) field->addStarNode({10.0f * float(i), 5});
     flowtest::run(0.9f);
     EXPECT_EQ(field->getStars().size(), 10u) << "no star fades in under a second";
     flowtest::run(4.2f);

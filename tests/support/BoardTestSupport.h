@@ -18,6 +18,7 @@
 #include "GroundNode.h"
 #include "LevelData.h"
 #include "LevelManager.h"
+#include "LogSupport.h"
 #include "TileNode.h"
 #include "eng/Engine.h"
 #include "eng/Log.h"
@@ -34,18 +35,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kScreenWidth = 760;
 constexpr int kScreenHeight = 1100;
 
-inline bool logContains(const std::string& text) {
-    for (const std::string& line : eng::logHistory()) {
-        if (line.find(text) != std::string::npos) return true;
-    }
-    return false;
-}
-
-inline int logCount(const std::string& text) {
-    int count = 0;
-    for (const std::string& line : eng::logHistory()) count += line == text;
-    return count;
-}
+using test_support::logContains;
+using test_support::logLinesEqualTo;
 
 // Collects what a node adds to the dump.
 struct FieldRecorder : eng::Describer {
@@ -206,7 +197,7 @@ protected:
         if (!board->touchBegin(toParent(*grab))) return false;
         const eng::Vec2 delta = target - reference->getPosition();
         for (int i = 1; i <= moves; ++i) {
-            board->touchMove(toParent(*grab + delta * (static_cast<float>(i) / moves)));
+            board->touchMove(toParent(*grab + delta * (static_cast<float>(i) / static_cast<float>(moves))));
         }
         board->touchEnd(toParent(*grab + delta));
         return true;

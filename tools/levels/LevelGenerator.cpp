@@ -555,7 +555,7 @@ double score(int number, const LevelEntry& entry) {
     }
     meanX /= data->getCount();
     meanY /= data->getCount();
-    const double winding = static_cast<double>(turns) / std::max<size_t>(1, walk.order.size());
+    const double winding = static_cast<double>(turns) / static_cast<double>(std::max<size_t>(1, walk.order.size()));
     const double spread = static_cast<double>(highY - lowY) / (kMaxY - kMinY);
     const double offCentre = std::abs(meanX - 4.0) / 4.0 + std::abs(meanY - 14.5) / 12.5;
     return (0.5 + 1.5 * progress(number)) * winding + 0.5 * spread - 0.5 * offCentre;

@@ -119,7 +119,7 @@ int checkTable() {
     for (const auto& [level, list] : byLevel) failing += level > 0 && !list.empty() ? 1 : 0;
     std::printf("%zu levels: %d normal, %d multi-begin, %d loop; %.1f tiles on average; %d failing, %zu broken rules\n",
                 table.size(), kinds[LevelData::LEVEL_NORMAL], kinds[LevelData::LEVEL_MULTIBEGIN],
-                kinds[LevelData::LEVEL_LOOP], table.empty() ? 0.0 : static_cast<double>(tiles) / table.size(), failing,
+                kinds[LevelData::LEVEL_LOOP], table.empty() ? 0.0 : static_cast<double>(tiles) / static_cast<double>(table.size()), failing,
                 issues.size());
     return issues.empty() ? kExitOk : kExitFailed;
 }

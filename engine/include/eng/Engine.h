@@ -35,7 +35,11 @@ struct TestOptions {
 
 class Engine {
 public:
+    // The running engine. Calling it before runApplication() or Engine::createForTests() made
+    // one, or after Engine::destroy(), stops the program with a message that says so.
     static Engine& get();
+    // Makes a fresh engine, replacing any earlier one (runApplication's own start-up).
+    static Engine& create();
     // The engine if one exists, else null (never creates one; for destructors and clean-up).
     static Engine* getIfCreated();
     // Sets up a fresh engine for a test (replacing any earlier one): silent audio, fixed steps.
@@ -59,7 +63,6 @@ public:
     bool createView(const std::string& title, const SurfaceAttributes& attributes);
     void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
     double getAnimationInterval() const { return animationInterval_; }
-    void setDisplayStats(bool on) { displayStats_ = on; }
     // Background and foreground: a stopped loop neither updates nor draws.
     void stopAnimation() { animating_ = false; }
     void startAnimation() { animating_ = true; }
@@ -97,13 +100,12 @@ public:
     void runOnMainThread(std::function<void()> fn);
     void drainMainThreadQueue();
 
-    struct Impl;
-    Impl& impl() { return *impl_; }
-
     Engine();
     ~Engine();
 
 private:
+    struct Impl;
+
     // Releases the scene, stops every action and schedule, closes the surface and the audio.
     void shutdown();
 
@@ -120,7 +122,6 @@ private:
     Handle<Scene> scene_;
     bool viewCreated_ = false;
     bool animating_ = true;
-    bool displayStats_ = false;
     double animationInterval_ = 1.0 / 60.0;
     int lastDrawCalls_ = 0;
     long frames_ = 0;

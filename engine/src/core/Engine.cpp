@@ -9,6 +9,7 @@
 #include "eng/Engine.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -17,8 +18,8 @@
 #include "eng/Node.h"
 #include "render/RenderSystem.h"
 
-#ifndef ISOPATH_DEFAULT_RESOURCE_ROOT
-#define ISOPATH_DEFAULT_RESOURCE_ROOT "."
+#ifndef ISOPATH_TEST_RESOURCE_ROOT
+#define ISOPATH_TEST_RESOURCE_ROOT "."
 #endif
 
 namespace eng {
@@ -165,15 +166,28 @@ struct Engine::Impl {
 // ---- life cycle ----------------------------------------------------------------------------
 
 Engine::Engine() : impl_(std::make_unique<Impl>()) {
-    files_.setResourceRoot(ISOPATH_DEFAULT_RESOURCE_ROOT);
+    files_.setResourceRoot(ISOPATH_TEST_RESOURCE_ROOT);
 }
 
 Engine::~Engine() = default;
 
 Engine& Engine::get() {
-    std::unique_ptr<Engine>& engine = instance();
-    if (!engine) engine = std::make_unique<Engine>();
+    Engine* engine = instance().get();
+    // Checked in every build type: a silently made engine would run without its set-up.
+    if (!engine) {
+        std::fputs("Engine::get() called with no engine: start one with runApplication() (or "
+                   "Engine::createForTests() in a test or tool) and do not use it after "
+                   "Engine::destroy()\n",
+                   stderr);
+        std::abort();
+    }
     return *engine;
+}
+
+Engine& Engine::create() {
+    destroy();
+    instance() = std::make_unique<Engine>();
+    return *instance();
 }
 
 Engine* Engine::getIfCreated() {
@@ -181,10 +195,9 @@ Engine* Engine::getIfCreated() {
 }
 
 Engine& Engine::createForTests(const TestOptions& options) {
-    destroy();
-    Engine& engine = get();
+    Engine& engine = create();
     engine.platform_.setHeadless(true);
-    engine.files_.setResourceRoot(options.resourceRoot.empty() ? ISOPATH_DEFAULT_RESOURCE_ROOT
+    engine.files_.setResourceRoot(options.resourceRoot.empty() ? ISOPATH_TEST_RESOURCE_ROOT
                                                                : options.resourceRoot);
     std::string folder = options.dataFolder;
     if (folder.empty()) {

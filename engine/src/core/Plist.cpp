@@ -62,14 +62,14 @@ std::optional<Dictionary> readPlistDictionary(const std::string& fullPath) {
     Dictionary result;
     for (pugi::xml_node key = dict.child("key"); key; key = key.next_sibling("key")) {
         pugi::xml_node value = nextElement(key);
-        std::optional<std::string> text;
-        if (value && std::strcmp(value.name(), "key") != 0) text = valueText(value);
-        if (!text) {
+        std::optional<std::string> entry;
+        if (value && std::strcmp(value.name(), "key") != 0) entry = valueText(value);
+        if (!entry) {
             log("Property list %s: key \"%s\" has no readable value; skipped", fullPath.c_str(),
                 key.child_value());
             continue;
         }
-        result[key.child_value()] = *text;
+        result[key.child_value()] = *entry;
     }
     return result;
 }

@@ -25,17 +25,17 @@ void EventPump::handle(const SDL_Event& e) {
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
         if (finger_ || mouseDown_) break;
         mouseDown_ = true;
-        press(windowToFrame(e.button.x, e.button.y));
+        press(windowToFrame(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-        drag(windowToFrame(e.motion.x, e.motion.y));
+        drag(windowToFrame(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         break;
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
         if (!mouseDown_) break;
         mouseDown_ = false;
-        release(windowToFrame(e.button.x, e.button.y));
+        release(windowToFrame(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         break;
 
     // Finger positions are fractions of the window.
@@ -130,7 +130,7 @@ Vec2 EventPump::windowToFrame(float x, float y) const {
     if (window) SDL_GetWindowSize(window, &w, &h);
     if (w <= 0 || h <= 0) return {x, y};
     // On high-density screens the frame has more pixels than the window has coordinates.
-    return {x * frame.width / w, y * frame.height / h};
+    return {x * frame.width / static_cast<float>(w), y * frame.height / static_cast<float>(h)};
 }
 
 void EventPump::frameResized() {
@@ -138,7 +138,7 @@ void EventPump::frameResized() {
     int width = 0, height = 0;
     if (window) SDL_GL_GetDrawableSize(window, &width, &height);
     Size frame = engine_.view().getFrameSize();
-    if (width <= 0 || height <= 0 || (width == frame.width && height == frame.height)) return;
+    if (width <= 0 || height <= 0 || Size(static_cast<float>(width), static_cast<float>(height)) == frame) return;
     engine_.view().resizeFrame(width, height);
     app_.onFrameResized();
 }

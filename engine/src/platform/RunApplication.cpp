@@ -16,13 +16,10 @@
 #include "platform/DataFolderLock.h"
 #include "platform/EventPump.h"
 #include "platform/FrameLoop.h"
+#include "platform/ResourceRoot.h"
 #include "platform/Script.h"
 #include "platform/ScriptRunner.h"
 #include "platform/Target.h"
-
-#ifndef ISOPATH_DEFAULT_RESOURCE_ROOT
-#define ISOPATH_DEFAULT_RESOURCE_ROOT "."
-#endif
 
 namespace eng {
 
@@ -46,16 +43,17 @@ std::string defaultDataFolder() {
     return {};
 }
 
-// The folder of the executable when it holds res/, else the build's resource folder.
+// Found from the program's own folder, so a build folder and an installed copy both run as they
+// are; without res/ there the program's folder is kept, and the log says how to point elsewhere.
 std::string defaultResourceRoot() {
-    if (char* base = SDL_GetBasePath()) {
-        std::string folder = base;
-        SDL_free(base);
-        if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-        std::error_code ec;
-        if (std::filesystem::is_directory(std::filesystem::path(folder) / "res", ec)) return folder;
+    const std::string folder = programFolder();
+    std::string root = findResourceRoot(folder);
+    if (root.empty()) {
+        log("No res/ folder beside the program (%s) nor in %s/%s; run with --res-root DIR",
+            folder.c_str(), folder.c_str(), kInstalledResourceFolder);
+        root = folder.empty() ? "." : folder;
     }
-    return ISOPATH_DEFAULT_RESOURCE_ROOT;
+    return root;
 }
 
 void printUsageError(const std::string& error, const FlagList& extraFlags) {
@@ -90,10 +88,7 @@ private:
 // The engine of one run, torn down when the run ends so the window and the audio close with it.
 class RunEngine {
 public:
-    RunEngine() {
-        Engine::destroy();
-        engine_ = &Engine::get();
-    }
+    RunEngine() : engine_(&Engine::create()) {}
     ~RunEngine() { Engine::destroy(); }
     RunEngine(const RunEngine&) = delete;
     RunEngine& operator=(const RunEngine&) = delete;
