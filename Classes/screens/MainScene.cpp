@@ -1,12 +1,12 @@
 #include "MainScene.h"
 
 #include <cassert>
-#include <string_view>
 
 #include "AudioManager.h"
 #include "GroundNode.h"
 #include "LevelManager.h"
 #include "ServiceManager.h"
+#include "ScreenSlot.h"
 #include "StringManager.h"
 #include "eng/Actions.h"
 #include "eng/Engine.h"
@@ -15,12 +15,10 @@
 
 namespace {
 
-// Screens' drawing order; equal values keep the order in which they were added.
-constexpr int kScreenZOrder = 0;
+// Drawing order of what is not a screen of the screen table (which holds the screens' own).
+constexpr int kBackgroundZOrder = 0;
 constexpr int kCornerButtonZOrder = 5;
 constexpr int kOverlayZOrder = 10;
-constexpr int kClearLevelZOrder = 20;
-constexpr int kPopupZOrder = 40;
 
 constexpr eng::Color4 kOverlayColor{50, 50, 50, 255};
 constexpr uint8_t kOverlayDimmed = 150;
@@ -121,13 +119,6 @@ void MainScene::registerNotifications() {
     using Handler = void (MainScene::*)(const eng::NoteObject&);
     struct Entry { const char* name; Handler handler; };
     static constexpr Entry kEntries[] = {
-        {NotificationNames::kRemoveMainmenu, &MainScene::onRemoveMainMenuLayer},
-        {NotificationNames::kRemovePlay, &MainScene::onRemovePlayLayer},
-        {NotificationNames::kRemoveHud, &MainScene::onRemoveHudLayer},
-        {NotificationNames::kRemoveMessagebox, &MainScene::onRemoveMessageBoxLayer},
-        {NotificationNames::kRemoveGamemenu, &MainScene::onRemoveGameMenuLayer},
-        {NotificationNames::kRemoveLevel, &MainScene::onRemoveLevelLayer},
-        {NotificationNames::kRemoveClearlevel, &MainScene::onRemoveClearLevelLayer},
         {NotificationNames::kShowLevellist, &MainScene::onShowLevelList},
         {NotificationNames::kShowMenu, &MainScene::onShowMenu},
         {NotificationNames::kHideMenu, &MainScene::onHideMenu},
@@ -150,14 +141,17 @@ void MainScene::registerNotifications() {
     };
     eng::Notifications& notes = engine().notifications();
     notes.removeAllObservers(this);
+    // A removal notice ends a slide-out, a moment at which the stage must be consistent.
+    for (const ScreenSlot& slot : screenSlots()) {
+        auto remove = slot.remove;
+        notes.addObserver(this, LayerBase::removalNotificationFor(slot.type), [this, remove](const eng::NoteObject&) {
+            remove(*this);
+            assertConsistent();
+        });
+    }
     for (const Entry& entry : kEntries) {
         Handler handler = entry.handler;
-        // A removal notice ends a slide-out, a moment at which the stage must be consistent.
-        const bool endsSlide = std::string_view(entry.name).starts_with("REMOVE_");
-        notes.addObserver(this, entry.name, [this, handler, endsSlide](const eng::NoteObject& object) {
-            (this->*handler)(object);
-            if (endsSlide) assertConsistent();
-        });
+        notes.addObserver(this, entry.name, [this, handler](const eng::NoteObject& object) { (this->*handler)(object); });
     }
 }
 
@@ -181,10 +175,18 @@ void MainScene::removeLayer(eng::Handle<Layer>& slot) {
     leaving->removeFromParent(true);
 }
 
-template <class Layer>
-void MainScene::clearSlotForNew(eng::Handle<Layer>& slot, const char* screen) {
-    if (isStaying(slot.get())) replacedStayingScreen = screen;
+template <class Layer, class... SetUp>
+void MainScene::createScreen(eng::Handle<Layer>& slot, LayerBase::LAYERTYPE type, SetUp&&... setUp) {
+    const ScreenSlot* row = findScreenSlot(type);
+    // One that stays there should never be replaced (its slide would start again); the check
+    // reports it.
+    if (isStaying(slot.get())) replacedStayingScreen = row->name;
     removeLayer(slot);
+    slot = Layer::create();
+    if (!slot) return;
+    fitToVisibleArea(slot.get());
+    slot->onInitialize(type, std::forward<SetUp>(setUp)...);
+    addChild(slot, row->zOrder);
 }
 
 void MainScene::onCreateBackground() {
@@ -192,7 +194,7 @@ void MainScene::onCreateBackground() {
     if (!backGroundLayer) return;
     fitToVisibleArea(backGroundLayer.get());
     backGroundLayer->onInitialize(LayerBase::LAYER_BACKGROUND);
-    addChild(backGroundLayer, kScreenZOrder);
+    addChild(backGroundLayer, kBackgroundZOrder);
 }
 
 void MainScene::onCreateOverlay() {
@@ -206,59 +208,12 @@ void MainScene::onCreateOverlay() {
     addChild(overlay, kOverlayZOrder);
 }
 
-void MainScene::onCreateMainMenuLayer() {
-    clearSlotForNew(mainMenuLayer, "title");
-    mainMenuLayer = MainMenuLayer::create();
-    if (!mainMenuLayer) return;
-    fitToVisibleArea(mainMenuLayer.get());
-    mainMenuLayer->onInitialize(LayerBase::LAYER_MAINMENU);
-    addChild(mainMenuLayer, kScreenZOrder);
-}
-
-void MainScene::onCreatePlayLayer() {
-    clearSlotForNew(playLayer, "play layer");
-    playLayer = PlayLayer::create();
-    if (!playLayer) return;
-    fitToVisibleArea(playLayer.get());
-    playLayer->onInitialize(LayerBase::LAYER_PLAY);
-    addChild(playLayer, kScreenZOrder);
-}
-
-void MainScene::onCreateHudLayer(int level) {
-    clearSlotForNew(hudLayer, "HUD");
-    hudLayer = HudLayer::create();
-    if (!hudLayer) return;
-    fitToVisibleArea(hudLayer.get());
-    hudLayer->onInitialize(LayerBase::LAYER_HUD, level);
-    addChild(hudLayer, kScreenZOrder);
-}
-
-void MainScene::onCreateLevelLayer() {
-    clearSlotForNew(levelLayer, "level selection");
-    levelLayer = LevelLayer::create();
-    if (!levelLayer) return;
-    fitToVisibleArea(levelLayer.get());
-    levelLayer->onInitialize(LayerBase::LAYER_LEVEL);
-    addChild(levelLayer, kScreenZOrder);
-}
-
-void MainScene::onCreateClearLevelLayer() {
-    clearSlotForNew(clearLevelLayer, "level-clear popup");
-    clearLevelLayer = ClearLevelLayer::create();
-    if (!clearLevelLayer) return;
-    fitToVisibleArea(clearLevelLayer.get());
-    clearLevelLayer->onInitialize(LayerBase::LAYER_CLEARLEVEL);
-    addChild(clearLevelLayer, kClearLevelZOrder);
-}
-
-void MainScene::onCreateGameMenuLayer() {
-    clearSlotForNew(gameMenuLayer, "options panel");
-    gameMenuLayer = GameMenuLayer::create();
-    if (!gameMenuLayer) return;
-    fitToVisibleArea(gameMenuLayer.get());
-    gameMenuLayer->onInitialize(LayerBase::LAYER_GAMEMENU, true);
-    addChild(gameMenuLayer, kPopupZOrder);
-}
+void MainScene::onCreateMainMenuLayer() { createScreen(mainMenuLayer, LayerBase::LAYER_MAINMENU); }
+void MainScene::onCreatePlayLayer() { createScreen(playLayer, LayerBase::LAYER_PLAY); }
+void MainScene::onCreateHudLayer(int level) { createScreen(hudLayer, LayerBase::LAYER_HUD, level); }
+void MainScene::onCreateLevelLayer() { createScreen(levelLayer, LayerBase::LAYER_LEVEL); }
+void MainScene::onCreateClearLevelLayer() { createScreen(clearLevelLayer, LayerBase::LAYER_CLEARLEVEL); }
+void MainScene::onCreateGameMenuLayer() { createScreen(gameMenuLayer, LayerBase::LAYER_GAMEMENU, true); }
 
 void MainScene::onCreateMenuButton() {
     eng::View& view = engine().view();
@@ -399,33 +354,29 @@ void MainScene::settleOverlay() {
 // ================================================================================================
 
 bool MainScene::onTouchBegan(const eng::Touch& touch) {
-    // A question or the options panel keeps every touch from the screens below until it is gone;
-    // while it slides out its buttons no longer answer, so a quick second tap repeats nothing.
-    if (messageBoxLayer) {
-        if (!messageBoxLayer->isLeaving() && messageBoxLayer->onTouchBegin(touch)) {
-            touchOwner = LayerBase::LAYER_MESSAGEBOX;
+    bool cornersAsked = false;
+    for (const ScreenSlot& slot : screenSlots()) {
+        if (!cornersAsked && slot.touchPriority > kCornerButtonsTouchPriority) {
+            cornersAsked = true;
+            if (pressCornerButton(touch.getLocation())) return true;
+        }
+        eng::Handle<LayerBase> screen(slot.screenOf(*this));
+        if (!screen) continue;
+        // While a popup slides out its buttons no longer answer, so a quick second tap repeats
+        // nothing.
+        const bool offered = slot.touches == ScreenSlot::Touches::Always || !screen->isLeaving();
+        if (offered && slot.touchBegin(*screen, touch)) {
+            touchOwner = slot.type;
             return true;
         }
-        if (messageBoxLayer->getDisplay()) return false;
+        if (slot.touches == ScreenSlot::Touches::Modal && screen->getDisplay()) return false;
     }
-    if (gameMenuLayer) {
-        if (!gameMenuLayer->isLeaving() && gameMenuLayer->onTouchBegin(touch)) {
-            touchOwner = LayerBase::LAYER_GAMEMENU;
-            return true;
-        }
-        if (gameMenuLayer->getDisplay()) return false;
-    }
-    if (hudLayer && hudLayer->onTouchBegin(touch)) {
-        touchOwner = LayerBase::LAYER_HUD;
-        return true;
-    }
-    if (isStaying(clearLevelLayer.get()) && clearLevelLayer->onTouchBegin(touch)) {
-        touchOwner = LayerBase::LAYER_CLEARLEVEL;
-        return true;
-    }
-    // A corner button on its way off the screen is still within reach for a moment; it no longer
-    // stands for anything the screen offers.
-    eng::Vec2 location = touch.getLocation();
+    return true;
+}
+
+// A corner button on its way off the screen is still within reach for a moment; it no longer
+// stands for anything the screen offers.
+bool MainScene::pressCornerButton(eng::Vec2 location) {
     if (menuButton && menuButtonShown && menuButton->getBoundingBox().containsPoint(location)) {
         touchOwner = TOUCH_MENU_BUTTON;
         menuButton->select();
@@ -436,26 +387,13 @@ bool MainScene::onTouchBegan(const eng::Touch& touch) {
         exitButton->select();
         return true;
     }
-    // A screen sliding out has been left: a level selection on its way out has already started a
-    // level, a board on its way out must not be cleared any more.
-    if (isStaying(levelLayer.get()) && levelLayer->onTouchBegin(touch)) {
-        touchOwner = LayerBase::LAYER_LEVEL;
-        return true;
-    }
-    if (isStaying(playLayer.get()) && playLayer->onTouchBegin(touch)) {
-        touchOwner = LayerBase::LAYER_PLAY;
-        return true;
-    }
-    if (isStaying(mainMenuLayer.get()) && mainMenuLayer->onTouchBegin(touch)) {
-        touchOwner = LayerBase::LAYER_MAINMENU;
-        return true;
-    }
-    return true;
+    return false;
 }
 
 void MainScene::onTouchMoved(const eng::Touch& touch) {
-    if (touchOwner == LayerBase::LAYER_PLAY && playLayer) playLayer->onTouchMove(touch);
-    else if (touchOwner == LayerBase::LAYER_LEVEL && levelLayer) levelLayer->onTouchMove(touch);
+    const ScreenSlot* slot = findScreenSlot(touchOwner);
+    if (!slot || !slot->touchMove) return;
+    if (eng::Handle<LayerBase> screen{slot->screenOf(*this)}) slot->touchMove(*screen, touch);
 }
 
 void MainScene::onTouchEnded(const eng::Touch& touch) {
@@ -463,38 +401,14 @@ void MainScene::onTouchEnded(const eng::Touch& touch) {
     if (exitButton) exitButton->unselect();
 
     eng::Vec2 location = touch.getLocation();
-    int owner = touchOwner;
-    // Each screen is held for the call: its handlers may take it out of its slot.
-    switch (owner) {
-        case LayerBase::LAYER_MESSAGEBOX:
-            if (eng::Handle<MessageBoxLayer> box = messageBoxLayer) box->onTouchEnd(touch);
-            break;
-        case LayerBase::LAYER_GAMEMENU:
-            if (eng::Handle<GameMenuLayer> menu = gameMenuLayer) menu->onTouchEnd(touch);
-            break;
-        case LayerBase::LAYER_MAINMENU:
-            if (eng::Handle<MainMenuLayer> title = mainMenuLayer) title->onTouchEnd(touch);
-            break;
-        case LayerBase::LAYER_PLAY:
-            if (eng::Handle<PlayLayer> play = playLayer) play->onTouchEnd(touch);
-            break;
-        case LayerBase::LAYER_HUD:
-            if (eng::Handle<HudLayer> hud = hudLayer) hud->onTouchEnd(touch);
-            break;
-        case LayerBase::LAYER_LEVEL:
-            if (eng::Handle<LevelLayer> level = levelLayer) level->onTouchEnd(touch);
-            break;
-        case LayerBase::LAYER_CLEARLEVEL:
-            if (eng::Handle<ClearLevelLayer> popup = clearLevelLayer) popup->onTouchEnd(touch);
-            break;
-        case TOUCH_MENU_BUTTON:
-            if (menuButton && menuButton->getBoundingBox().containsPoint(location)) onShowMenu();
-            break;
-        case TOUCH_EXIT_BUTTON:
-            if (exitButton && exitButton->getBoundingBox().containsPoint(location)) onExitGame();
-            break;
-        default:
-            break;
+    const int owner = touchOwner;
+    if (const ScreenSlot* slot = findScreenSlot(owner)) {
+        // The screen is held for the call: its handlers may take it out of its slot.
+        if (eng::Handle<LayerBase> screen{slot->screenOf(*this)}) slot->touchEnd(*screen, touch);
+    } else if (owner == TOUCH_MENU_BUTTON) {
+        if (menuButton && menuButton->getBoundingBox().containsPoint(location)) onShowMenu();
+    } else if (owner == TOUCH_EXIT_BUTTON) {
+        if (exitButton && exitButton->getBoundingBox().containsPoint(location)) onExitGame();
     }
     touchOwner = 0;
 }
@@ -503,12 +417,17 @@ void MainScene::onTouchEnded(const eng::Touch& touch) {
 // out and the next slides in steps back from the incoming one.
 void MainScene::onKeyReleased(eng::Key key) {
     if (key != eng::Key::Back) return;
-    if (isStaying(messageBoxLayer.get())) onCloseMessageBox();
-    else if (isStaying(gameMenuLayer.get())) onHideMenu();
-    else if (isStaying(clearLevelLayer.get())) onExitToLevelCallback();
-    else if (isStaying(levelLayer.get())) onExitToMainCallback();
-    else if (isStaying(playLayer.get())) onShowExitMessage();
-    else onShowQuitMessage();
+    if (!stepBack(true)) onShowQuitMessage();
+}
+
+bool MainScene::stepBack(bool fromPopups) {
+    for (const ScreenSlot& slot : screenSlots()) {
+        if (!slot.back || !isStaying(slot.screenOf(*this))) continue;
+        if (slot.touches == ScreenSlot::Touches::Modal && !fromPopups) continue;
+        slot.back(*this);
+        return true;
+    }
+    return false;
 }
 
 // ================================================================================================
@@ -627,11 +546,7 @@ void MainScene::onDoneForNextLevel(const eng::NoteObject&) {
 }
 
 // On the title there is nothing to step back to; the back button is away there.
-void MainScene::onExitGame(const eng::NoteObject&) {
-    if (isStaying(clearLevelLayer.get())) onExitToLevelCallback();
-    else if (isStaying(levelLayer.get())) onExitToMainCallback();
-    else if (isStaying(playLayer.get())) onShowExitMessage();
-}
+void MainScene::onExitGame(const eng::NoteObject&) { stepBack(false); }
 
 // ================================================================================================
 // Navigation
@@ -679,12 +594,7 @@ void MainScene::openMessageBox(int boxType, const std::string& text, std::functi
                                std::function<void()> button2) {
     // The new box replaces the one up; the old one's removal notice never comes.
     onRemoveMessageBoxLayer();
-    messageBoxLayer = MessageBoxLayer::create();
-    if (!messageBoxLayer) return;
-    fitToVisibleArea(messageBoxLayer.get());
-    messageBoxLayer->onInitialize(LayerBase::LAYER_MESSAGEBOX, boxType, text, std::move(button1),
-                                  std::move(button2));
-    addChild(messageBoxLayer, kPopupZOrder);
+    createScreen(messageBoxLayer, LayerBase::LAYER_MESSAGEBOX, boxType, text, std::move(button1), std::move(button2));
     onShowMessageBox();
 }
 

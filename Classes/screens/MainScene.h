@@ -174,10 +174,15 @@ private:
     void fitToVisibleArea(LayerBase* layer) const;
     template <class Layer>
     void removeLayer(eng::Handle<Layer>& slot);
-    // The creation methods' first step: a screen still in the slot goes at once. One that stays
-    // there should never be replaced (its slide would start again); the check reports it.
-    template <class Layer>
-    void clearSlotForNew(eng::Handle<Layer>& slot, const char* screen);
+    // Builds the screen of `type` into its slot, at its row's z-order, with the arguments of its
+    // set-up after the type. A screen still in the slot goes at once.
+    template <class Layer, class... SetUp>
+    void createScreen(eng::Handle<Layer>& slot, LayerBase::LAYERTYPE type, SetUp&&... setUp);
+    // Selects and takes the touch for a corner button that is on screen under it.
+    bool pressCornerButton(eng::Vec2 location);
+    // What the back key does for the first screen that stays and has a step back, skipping the
+    // popups unless `fromPopups`; false when no screen had one.
+    bool stepBack(bool fromPopups);
     void openMessageBox(int boxType, const std::string& text, std::function<void()> button1,
                         std::function<void()> button2);
     void moveCornerButton(eng::Node* button, float y, bool easeOutCurve);
