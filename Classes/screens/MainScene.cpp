@@ -20,19 +20,6 @@ constexpr int kBackgroundZOrder = 0;
 constexpr int kCornerButtonZOrder = 5;
 constexpr int kOverlayZOrder = 10;
 
-constexpr eng::Color4 kOverlayColor{50, 50, 50, 255};
-constexpr uint8_t kOverlayDimmed = 150;
-constexpr float kOverlayFadeSeconds = 0.3f;
-
-// Corner buttons, in parts of the visible height.
-constexpr float kCornerSideOfHeight = 0.07f;
-constexpr float kMenuButtonOfSide = 0.95f;
-constexpr float kCornerInset = 0.8f;
-// A hidden corner button waits above the screen, where no touch reaches it.
-constexpr float kCornerHiddenLift = 0.5f;
-constexpr float kCornerMoveSeconds = 0.3f;
-constexpr float kCornerEaseRate = 3.0f;
-
 constexpr float kSlideSeconds = 0.3f;
 // A window being dragged resizes the frame many times; the screens are built again once it rests.
 constexpr float kResizeRestSeconds = 0.25f;
@@ -197,16 +184,7 @@ void MainScene::onCreateBackground() {
     addChild(backGroundLayer, kBackgroundZOrder);
 }
 
-void MainScene::onCreateOverlay() {
-    eng::View& view = engine().view();
-    overlay = eng::ColorLayer::create(kOverlayColor);
-    if (!overlay) return;
-    overlay->setAnchorPoint({0.0f, 0.0f});
-    overlay->setContentSize(view.getVisibleSize());
-    overlay->setPosition(view.getVisibleOrigin());
-    overlay->setOpacity(0);
-    addChild(overlay, kOverlayZOrder);
-}
+void MainScene::onCreateOverlay() { dimming.create(*this, kOverlayZOrder); }
 
 void MainScene::onCreateMainMenuLayer() { createScreen(mainMenuLayer, LayerBase::LAYER_MAINMENU); }
 void MainScene::onCreatePlayLayer() { createScreen(playLayer, LayerBase::LAYER_PLAY); }
@@ -215,32 +193,7 @@ void MainScene::onCreateLevelLayer() { createScreen(levelLayer, LayerBase::LAYER
 void MainScene::onCreateClearLevelLayer() { createScreen(clearLevelLayer, LayerBase::LAYER_CLEARLEVEL); }
 void MainScene::onCreateGameMenuLayer() { createScreen(gameMenuLayer, LayerBase::LAYER_GAMEMENU, true); }
 
-void MainScene::onCreateMenuButton() {
-    eng::View& view = engine().view();
-    eng::Vec2 origin = view.getVisibleOrigin();
-    eng::Size size = view.getVisibleSize();
-    float side = kCornerSideOfHeight * size.height;
-    float y = origin.y + size.height - kCornerInset * side;
-
-    menuButton = MenuButtonNode::create();
-    if (menuButton) {
-        menuButton->setAnchorPoint({0.5f, 0.5f});
-        menuButton->setContentSize(eng::Size(kMenuButtonOfSide * side, kMenuButtonOfSide * side));
-        menuButton->setPosition(origin.x + size.width - kCornerInset * side, y);
-        menuButton->initialize();
-        addChild(menuButton, kCornerButtonZOrder);
-    }
-
-    exitButton = IconButtonNode::create();
-    if (exitButton) {
-        exitButton->setAnchorPoint({0.5f, 0.5f});
-        exitButton->setContentSize(eng::Size(side, side));
-        exitButton->setPosition(origin.x + kCornerInset * side, y);
-        exitButton->initialize(IconButtonNode::ICON_LEVEL_PREV, true);
-        addChild(exitButton, kCornerButtonZOrder);
-        onHideExitButton(true);
-    }
-}
+void MainScene::onCreateMenuButton() { cornerButtons.create(*this, kCornerButtonZOrder); }
 
 void MainScene::onRemoveMainMenuLayer(const eng::NoteObject&) { removeLayer(mainMenuLayer); }
 void MainScene::onRemovePlayLayer(const eng::NoteObject&) { removeLayer(playLayer); }
@@ -254,71 +207,14 @@ void MainScene::onRemoveClearLevelLayer(const eng::NoteObject&) { removeLayer(cl
 // Corner buttons and overlay
 // ================================================================================================
 
-void MainScene::moveCornerButton(eng::Node* button, float y, bool easeOutCurve) {
-    button->stopAllActions();
-    auto move = eng::MoveTo::create(kCornerMoveSeconds, {button->getPositionX(), y});
-    if (easeOutCurve) button->runAction(eng::easeOut(move, kCornerEaseRate));
-    else button->runAction(eng::easeIn(move, kCornerEaseRate));
-}
+void MainScene::onShowMenuButton() { cornerButtons.showMenuButton(); }
+void MainScene::onHideMenuButton() { cornerButtons.hideMenuButton(); }
+void MainScene::onShowExitButton() { cornerButtons.showBackButton(); }
+void MainScene::onHideExitButton(bool immediately) { cornerButtons.hideBackButton(immediately); }
+void MainScene::onShowOverlay() { dimming.dim(); }
+void MainScene::onHideOverlay() { dimming.clear(); }
 
-namespace {
-
-float shownCornerY(const eng::Node* button) {
-    eng::View& view = engine().view();
-    return view.getVisibleOrigin().y + view.getVisibleSize().height -
-           kCornerInset * button->getContentSize().height;
-}
-
-float hiddenCornerY(const eng::Node* button) {
-    eng::View& view = engine().view();
-    return view.getVisibleOrigin().y + view.getVisibleSize().height +
-           kCornerHiddenLift * button->getContentSize().height;
-}
-
-}  // namespace
-
-void MainScene::onShowMenuButton() {
-    menuButtonShown = true;
-    if (menuButton) moveCornerButton(menuButton.get(), shownCornerY(menuButton.get()), true);
-}
-
-void MainScene::onHideMenuButton() {
-    menuButtonShown = false;
-    if (menuButton) moveCornerButton(menuButton.get(), hiddenCornerY(menuButton.get()), false);
-}
-
-void MainScene::onShowExitButton() {
-    exitButtonShown = true;
-    if (exitButton) moveCornerButton(exitButton.get(), shownCornerY(exitButton.get()), true);
-}
-
-void MainScene::onHideExitButton(bool immediately) {
-    exitButtonShown = false;
-    if (!exitButton) return;
-    if (immediately) {
-        exitButton->stopAllActions();
-        exitButton->setPositionY(hiddenCornerY(exitButton.get()));
-        return;
-    }
-    // Leaves with the ease-out curve, unlike the menu button.
-    moveCornerButton(exitButton.get(), hiddenCornerY(exitButton.get()), true);
-}
-
-void MainScene::onShowOverlay() {
-    overlayDimmed = true;
-    if (!overlay) return;
-    overlay->stopAllActions();
-    overlay->runAction(eng::FadeTo::create(kOverlayFadeSeconds, kOverlayDimmed));
-}
-
-void MainScene::onHideOverlay() {
-    overlayDimmed = false;
-    if (!overlay) return;
-    overlay->stopAllActions();
-    overlay->runAction(eng::FadeTo::create(kOverlayFadeSeconds, 0));
-}
-
-MainScene::CornerButtons MainScene::wantedCornerButtons() const {
+CornerButtons::Wanted MainScene::wantedCornerButtons() const {
     if (isStaying(gameMenuLayer.get())) return {false, false};
     if (isStaying(mainMenuLayer.get())) return {true, false};
     if (isStaying(playLayer.get()) && awaitingNextBoard) return {false, false};
@@ -330,24 +226,8 @@ bool MainScene::wantsOverlay() const {
            isStaying(clearLevelLayer.get());
 }
 
-void MainScene::settleCornerButtons() {
-    const CornerButtons wanted = wantedCornerButtons();
-    if (wanted.menu != menuButtonShown) {
-        if (wanted.menu) onShowMenuButton();
-        else onHideMenuButton();
-    }
-    if (wanted.back != exitButtonShown) {
-        if (wanted.back) onShowExitButton();
-        else onHideExitButton(false);
-    }
-}
-
-void MainScene::settleOverlay() {
-    const bool wanted = wantsOverlay();
-    if (wanted == overlayDimmed) return;
-    if (wanted) onShowOverlay();
-    else onHideOverlay();
-}
+void MainScene::settleCornerButtons() { cornerButtons.settle(wantedCornerButtons()); }
+void MainScene::settleOverlay() { dimming.settle(wantsOverlay()); }
 
 // ================================================================================================
 // Touches and the back key
@@ -374,17 +254,15 @@ bool MainScene::onTouchBegan(const eng::Touch& touch) {
     return true;
 }
 
-// A corner button on its way off the screen is still within reach for a moment; it no longer
-// stands for anything the screen offers.
 bool MainScene::pressCornerButton(eng::Vec2 location) {
-    if (menuButton && menuButtonShown && menuButton->getBoundingBox().containsPoint(location)) {
+    if (cornerButtons.menuButtonHit(location)) {
         touchOwner = TOUCH_MENU_BUTTON;
-        menuButton->select();
+        cornerButtons.menuButton()->select();
         return true;
     }
-    if (exitButton && exitButtonShown && exitButton->getBoundingBox().containsPoint(location)) {
+    if (cornerButtons.backButtonHit(location)) {
         touchOwner = TOUCH_EXIT_BUTTON;
-        exitButton->select();
+        cornerButtons.backButton()->select();
         return true;
     }
     return false;
@@ -397,8 +275,7 @@ void MainScene::onTouchMoved(const eng::Touch& touch) {
 }
 
 void MainScene::onTouchEnded(const eng::Touch& touch) {
-    if (menuButton) menuButton->unselect();
-    if (exitButton) exitButton->unselect();
+    cornerButtons.unselect();
 
     eng::Vec2 location = touch.getLocation();
     const int owner = touchOwner;
@@ -406,9 +283,9 @@ void MainScene::onTouchEnded(const eng::Touch& touch) {
         // The screen is held for the call: its handlers may take it out of its slot.
         if (eng::Handle<LayerBase> screen{slot->screenOf(*this)}) slot->touchEnd(*screen, touch);
     } else if (owner == TOUCH_MENU_BUTTON) {
-        if (menuButton && menuButton->getBoundingBox().containsPoint(location)) onShowMenu();
+        if (cornerButtons.menuButtonUnder(location)) onShowMenu();
     } else if (owner == TOUCH_EXIT_BUTTON) {
-        if (exitButton && exitButton->getBoundingBox().containsPoint(location)) onExitGame();
+        if (cornerButtons.backButtonUnder(location)) onExitGame();
     }
     touchOwner = 0;
 }
@@ -664,31 +541,6 @@ void MainScene::onQuitCallback() {
 // Consistency
 // ================================================================================================
 
-namespace {
-
-// How far a resting corner button may stand off its place, in points.
-constexpr float kRestTolerance = 0.01f;
-
-const char* side(bool shown) { return shown ? "on screen" : "away"; }
-
-void checkCornerButton(const eng::Node* button, const char* name, bool shown, bool wanted,
-                       std::vector<std::string>& faults) {
-    if (shown != wanted)
-        faults.push_back(std::string("the ") + name + " is going " + side(shown) + ", the screen wants it " +
-                         side(wanted));
-    if (!button || button->getNumberOfRunningActions() > 0) return;
-    // At rest a shown button lies wholly on the screen, a hidden one wholly above it.
-    eng::View& view = engine().view();
-    const float top = view.getVisibleOrigin().y + view.getVisibleSize().height;
-    const eng::Rect box = button->getBoundingBox();
-    const bool placed = shown ? box.getMaxY() <= top + kRestTolerance : box.getMinY() >= top - kRestTolerance;
-    if (!placed)
-        faults.push_back(std::string("the ") + name + " rests at y " + std::to_string(button->getPositionY()) +
-                         ", not " + side(shown));
-}
-
-}  // namespace
-
 std::vector<std::string> MainScene::checkConsistency() const {
     std::vector<std::string> faults;
     auto fault = [&faults](std::string line) { faults.push_back(std::move(line)); };
@@ -718,16 +570,8 @@ std::vector<std::string> MainScene::checkConsistency() const {
                   std::to_string(LevelManager::getInstance()->getCurLevel()));
     }
 
-    const CornerButtons wanted = wantedCornerButtons();
-    checkCornerButton(menuButton.get(), "menu button", menuButtonShown, wanted.menu, faults);
-    checkCornerButton(exitButton.get(), "back button", exitButtonShown, wanted.back, faults);
-
-    if (overlayDimmed != wantsOverlay())
-        fault(std::string("the overlay is ") + (overlayDimmed ? "dimming" : "clear") + " while " +
-              (wantsOverlay() ? "a popup or question is up" : "no popup or question is up"));
-    if (overlay && overlay->getNumberOfRunningActions() == 0 &&
-        overlay->getOpacity() != (overlayDimmed ? kOverlayDimmed : 0))
-        fault("the overlay rests at opacity " + std::to_string(overlay->getOpacity()));
+    cornerButtons.check(wantedCornerButtons(), faults);
+    dimming.check(wantsOverlay(), faults);
 
     if (!replacedStayingScreen.empty())
         fault("the " + replacedStayingScreen + " was built again while it stayed: its slide started over");
@@ -765,10 +609,9 @@ void MainScene::layOutAgain() {
     layoutPending = false;
     engine().view().adoptFrameLayout();
     const bool onLevelList = bool(levelLayer);
-    for (eng::Node* node : {static_cast<eng::Node*>(backGroundLayer.get()), static_cast<eng::Node*>(overlay.get()),
-                            static_cast<eng::Node*>(menuButton.get()), static_cast<eng::Node*>(exitButton.get())}) {
-        if (node) node->removeFromParent(true);
-    }
+    if (backGroundLayer) backGroundLayer->removeFromParent(true);
+    dimming.remove();
+    cornerButtons.remove();
     removeLayer(mainMenuLayer);
     removeLayer(levelLayer);
     onCreateBackground();

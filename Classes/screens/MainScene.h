@@ -17,6 +17,8 @@
 
 #include "BackGroundLayer.h"
 #include "ClearLevelLayer.h"
+#include "CornerButtons.h"
+#include "DimmingOverlay.h"
 #include "GameMenuLayer.h"
 #include "HudLayer.h"
 #include "IconButtonNode.h"
@@ -137,7 +139,7 @@ public:
 
     // ---- state, for the dump and tests ------------------------------------------------------------
     int getTouchOwner() const { return touchOwner; }
-    eng::ColorLayer* getOverlay() const { return overlay.get(); }
+    eng::ColorLayer* getOverlay() const { return dimming.layer(); }
     MainMenuLayer* getMainMenuLayer() const { return mainMenuLayer.get(); }
     PlayLayer* getPlayLayer() const { return playLayer.get(); }
     HudLayer* getHudLayer() const { return hudLayer.get(); }
@@ -146,8 +148,8 @@ public:
     MessageBoxLayer* getMessageBoxLayer() const { return messageBoxLayer.get(); }
     GameMenuLayer* getGameMenuLayer() const { return gameMenuLayer.get(); }
     BackGroundLayer* getBackGroundLayer() const { return backGroundLayer.get(); }
-    MenuButtonNode* getMenuButton() const { return menuButton.get(); }
-    IconButtonNode* getExitButton() const { return exitButton.get(); }
+    MenuButtonNode* getMenuButton() const { return cornerButtons.menuButton(); }
+    IconButtonNode* getExitButton() const { return cornerButtons.backButton(); }
 
     const char* typeName() const override { return "MainScene"; }
     void describe(eng::Describer& out) const override;
@@ -155,13 +157,11 @@ public:
     MainScene() = default;
 
 private:
-    struct CornerButtons { bool menu; bool back; };
-
     // On stage and not sliding out: the screen a request is about.
     static bool isStaying(const LayerBase* layer) { return layer && !layer->isLeaving(); }
     // Title: menu only. Level selection: both. Play: both, but none from a clear until the next
     // board has been revealed. None while the options panel is open; it has its own close button.
-    CornerButtons wantedCornerButtons() const;
+    CornerButtons::Wanted wantedCornerButtons() const;
     // Dimmed while a question, the options panel or the level-clear popup stays.
     bool wantsOverlay() const;
     // Move the corner buttons and the overlay where wanted; one already on its way keeps its move.
@@ -185,7 +185,6 @@ private:
     bool stepBack(bool fromPopups);
     void openMessageBox(int boxType, const std::string& text, std::function<void()> button1,
                         std::function<void()> button2);
-    void moveCornerButton(eng::Node* button, float y, bool easeOutCurve);
     // Only the title or the level list stands, still: it can be built again, nothing is lost.
     bool isAtRest() const;
     // Builds the background, overlay, corner buttons and the standing screen for the new frame.
@@ -194,7 +193,6 @@ private:
     int touchOwner = 0;
     bool layoutPending = false;
     float secondsSinceResize = 0.0f;
-    eng::Handle<eng::ColorLayer> overlay;
     eng::Handle<MainMenuLayer> mainMenuLayer;
     eng::Handle<PlayLayer> playLayer;
     eng::Handle<HudLayer> hudLayer;
@@ -203,13 +201,9 @@ private:
     eng::Handle<MessageBoxLayer> messageBoxLayer;
     eng::Handle<GameMenuLayer> gameMenuLayer;
     eng::Handle<BackGroundLayer> backGroundLayer;
-    eng::Handle<MenuButtonNode> menuButton;
-    eng::Handle<IconButtonNode> exitButton;
+    CornerButtons cornerButtons;
+    DimmingOverlay dimming;
 
-    // Where each corner button and the overlay were last sent.
-    bool menuButtonShown = true;
-    bool exitButtonShown = false;
-    bool overlayDimmed = false;
     // From a clear until the next board of the visit has been revealed.
     bool awaitingNextBoard = false;
     // The last screen that was replaced while it stayed; empty when none was.
