@@ -1,17 +1,12 @@
 #include "MainScene.h"
 
-#include <cassert>
-
 #include "AudioManager.h"
-#include "GroundNode.h"
 #include "LevelManager.h"
-#include "ServiceManager.h"
+#include "NotificationNames.h"
 #include "ScreenSlot.h"
-#include "StringManager.h"
-#include "eng/Actions.h"
+#include "ServiceManager.h"
 #include "eng/Engine.h"
 #include "eng/Log.h"
-#include "NotificationNames.h"
 
 namespace {
 
@@ -20,9 +15,6 @@ constexpr int kBackgroundZOrder = 0;
 constexpr int kCornerButtonZOrder = 5;
 constexpr int kOverlayZOrder = 10;
 
-constexpr float kSlideSeconds = 0.3f;
-// A window being dragged resizes the frame many times; the screens are built again once it rests.
-constexpr float kResizeRestSeconds = 0.25f;
 // The HUD's first entrance on a visit is slower than the other slides.
 constexpr float kHudFirstSlideSeconds = 1.0f;
 
@@ -71,13 +63,6 @@ void MainScene::onEnter() {
 void MainScene::onExit() {
     engine().notifications().removeAllObservers(this);
     eng::Node::onExit();
-}
-
-// The only per-frame work: a layout that waits for a new frame size.
-void MainScene::update(float dt) {
-    if (!layoutPending) return;
-    secondsSinceResize += dt;
-    if (secondsSinceResize >= kResizeRestSeconds && isAtRest()) layOutAgain();
 }
 
 void MainScene::initialize() {
@@ -193,6 +178,14 @@ void MainScene::onCreateLevelLayer() { createScreen(levelLayer, LayerBase::LAYER
 void MainScene::onCreateClearLevelLayer() { createScreen(clearLevelLayer, LayerBase::LAYER_CLEARLEVEL); }
 void MainScene::onCreateGameMenuLayer() { createScreen(gameMenuLayer, LayerBase::LAYER_GAMEMENU, true); }
 
+void MainScene::openMessageBox(int boxType, const std::string& text, std::function<void()> button1,
+                               std::function<void()> button2) {
+    // The new box replaces the one up; the old one's removal notice never comes.
+    onRemoveMessageBoxLayer();
+    createScreen(messageBoxLayer, LayerBase::LAYER_MESSAGEBOX, boxType, text, std::move(button1), std::move(button2));
+    onShowMessageBox();
+}
+
 void MainScene::onCreateMenuButton() { cornerButtons.create(*this, kCornerButtonZOrder); }
 
 void MainScene::onRemoveMainMenuLayer(const eng::NoteObject&) { removeLayer(mainMenuLayer); }
@@ -214,98 +207,8 @@ void MainScene::onHideExitButton(bool immediately) { cornerButtons.hideBackButto
 void MainScene::onShowOverlay() { dimming.dim(); }
 void MainScene::onHideOverlay() { dimming.clear(); }
 
-CornerButtons::Wanted MainScene::wantedCornerButtons() const {
-    if (isStaying(gameMenuLayer.get())) return {false, false};
-    if (isStaying(mainMenuLayer.get())) return {true, false};
-    if (isStaying(playLayer.get()) && awaitingNextBoard) return {false, false};
-    return {true, true};
-}
-
-bool MainScene::wantsOverlay() const {
-    return isStaying(messageBoxLayer.get()) || isStaying(gameMenuLayer.get()) ||
-           isStaying(clearLevelLayer.get());
-}
-
 void MainScene::settleCornerButtons() { cornerButtons.settle(wantedCornerButtons()); }
 void MainScene::settleOverlay() { dimming.settle(wantsOverlay()); }
-
-// ================================================================================================
-// Touches and the back key
-// ================================================================================================
-
-bool MainScene::onTouchBegan(const eng::Touch& touch) {
-    bool cornersAsked = false;
-    for (const ScreenSlot& slot : screenSlots()) {
-        if (!cornersAsked && slot.touchPriority > kCornerButtonsTouchPriority) {
-            cornersAsked = true;
-            if (pressCornerButton(touch.getLocation())) return true;
-        }
-        eng::Handle<LayerBase> screen(slot.screenOf(*this));
-        if (!screen) continue;
-        // While a popup slides out its buttons no longer answer, so a quick second tap repeats
-        // nothing.
-        const bool offered = slot.touches == ScreenSlot::Touches::Always || !screen->isLeaving();
-        if (offered && slot.touchBegin(*screen, touch)) {
-            touchOwner = slot.type;
-            return true;
-        }
-        if (slot.touches == ScreenSlot::Touches::Modal && screen->getDisplay()) return false;
-    }
-    return true;
-}
-
-bool MainScene::pressCornerButton(eng::Vec2 location) {
-    if (cornerButtons.menuButtonHit(location)) {
-        touchOwner = TOUCH_MENU_BUTTON;
-        cornerButtons.menuButton()->select();
-        return true;
-    }
-    if (cornerButtons.backButtonHit(location)) {
-        touchOwner = TOUCH_EXIT_BUTTON;
-        cornerButtons.backButton()->select();
-        return true;
-    }
-    return false;
-}
-
-void MainScene::onTouchMoved(const eng::Touch& touch) {
-    const ScreenSlot* slot = findScreenSlot(touchOwner);
-    if (!slot || !slot->touchMove) return;
-    if (eng::Handle<LayerBase> screen{slot->screenOf(*this)}) slot->touchMove(*screen, touch);
-}
-
-void MainScene::onTouchEnded(const eng::Touch& touch) {
-    cornerButtons.unselect();
-
-    eng::Vec2 location = touch.getLocation();
-    const int owner = touchOwner;
-    if (const ScreenSlot* slot = findScreenSlot(owner)) {
-        // The screen is held for the call: its handlers may take it out of its slot.
-        if (eng::Handle<LayerBase> screen{slot->screenOf(*this)}) slot->touchEnd(*screen, touch);
-    } else if (owner == TOUCH_MENU_BUTTON) {
-        if (cornerButtons.menuButtonUnder(location)) onShowMenu();
-    } else if (owner == TOUCH_EXIT_BUTTON) {
-        if (cornerButtons.backButtonUnder(location)) onExitGame();
-    }
-    touchOwner = 0;
-}
-
-// The back key answers for the screens that stay: a second quick press while one screen slides
-// out and the next slides in steps back from the incoming one.
-void MainScene::onKeyReleased(eng::Key key) {
-    if (key != eng::Key::Back) return;
-    if (!stepBack(true)) onShowQuitMessage();
-}
-
-bool MainScene::stepBack(bool fromPopups) {
-    for (const ScreenSlot& slot : screenSlots()) {
-        if (!slot.back || !isStaying(slot.screenOf(*this))) continue;
-        if (slot.touches == ScreenSlot::Touches::Modal && !fromPopups) continue;
-        slot.back(*this);
-        return true;
-    }
-    return false;
-}
 
 // ================================================================================================
 // Play flow
@@ -461,170 +364,6 @@ void MainScene::onExitToForceMainCallback() {
         if (mainMenuLayer) mainMenuLayer->showLayerFromUp(kSlideSeconds);
     }
     onHideMenu();
-}
-
-// ================================================================================================
-// Dialogs
-// ================================================================================================
-
-void MainScene::openMessageBox(int boxType, const std::string& text, std::function<void()> button1,
-                               std::function<void()> button2) {
-    // The new box replaces the one up; the old one's removal notice never comes.
-    onRemoveMessageBoxLayer();
-    createScreen(messageBoxLayer, LayerBase::LAYER_MESSAGEBOX, boxType, text, std::move(button1), std::move(button2));
-    onShowMessageBox();
-}
-
-void MainScene::onShowResetProcessMessage(const eng::NoteObject&) {
-    onHideMenu();
-    openMessageBox(MessageBoxLayer::MSGBOX_CONFIRM_CANCEL,
-                   StringManager::getInstance()->getString("message_reset"),
-                   [this] { onResetProcess(); }, [this] { onCloseMessageBox(); });
-}
-
-void MainScene::onShowQuitMessage(const eng::NoteObject&) {
-    openMessageBox(MessageBoxLayer::MSGBOX_CONFIRM_CANCEL,
-                   StringManager::getInstance()->getString("message_quit"),
-                   [this] { onQuitCallback(); }, [this] { onCloseMessageBox(); });
-}
-
-void MainScene::onShowExitMessage(const eng::NoteObject&) {
-    onHideMenu();
-    openMessageBox(MessageBoxLayer::MSGBOX_CONFIRM_CANCEL,
-                   StringManager::getInstance()->getString("message_exit"),
-                   [this] { onExitToLevelCallback(); }, [this] { onCloseMessageBox(); });
-}
-
-void MainScene::onShowAllClearMessage(const eng::NoteObject&) {
-    if (clearLevelLayer) clearLevelLayer->hideLayerToDown(kSlideSeconds);
-    openMessageBox(MessageBoxLayer::MSGBOX_CONFIRM,
-                   StringManager::getInstance()->getString("message_clear_all"),
-                   [this] { onExitToLevelCallback(); }, nullptr);
-}
-
-void MainScene::onShowPrevLevelMessage(const eng::NoteObject&) {
-    openMessageBox(MessageBoxLayer::MSGBOX_CONFIRM,
-                   StringManager::getInstance()->getString("message_clear_prevlevel"),
-                   [this] { onCloseMessageBox(); }, nullptr);
-}
-
-void MainScene::onShowCustomMessage(const eng::NoteObject& object) {
-    if (!eng::hasString(object)) return;
-    openMessageBox(MessageBoxLayer::MSGBOX_CONFIRM, std::get<std::string>(object),
-                   [this] { onCloseMessageBox(); }, nullptr);
-}
-
-void MainScene::onResetProcessDone(const eng::NoteObject&) {
-    onExitToForceMainCallback();
-    onShowCustomMessage(StringManager::getInstance()->getString("message_reset_done"));
-}
-
-void MainScene::onShowMessageBox() {
-    if (messageBoxLayer) messageBoxLayer->showLayerFromUp(kSlideSeconds);
-    settleOverlay();
-}
-
-// The dimming stays while the options panel or the level-clear popup is still up under the box.
-void MainScene::onCloseMessageBox() {
-    if (messageBoxLayer) messageBoxLayer->hideLayerToUp(kSlideSeconds);
-    settleOverlay();
-}
-
-void MainScene::onResetProcess() { LevelManager::getInstance()->resetProcess(); }
-
-void MainScene::onQuitCallback() {
-    onCloseMessageBox();
-    engine().platform().endRun();
-}
-
-// ================================================================================================
-// Consistency
-// ================================================================================================
-
-std::vector<std::string> MainScene::checkConsistency() const {
-    std::vector<std::string> faults;
-    auto fault = [&faults](std::string line) { faults.push_back(std::move(line)); };
-
-    std::string mainScreens;
-    int mainCount = 0;
-    auto countMain = [&](const LayerBase* layer, const char* name) {
-        if (!isStaying(layer)) return;
-        mainScreens += (mainCount++ ? ", " : "") + std::string(name);
-    };
-    countMain(mainMenuLayer.get(), "title");
-    countMain(levelLayer.get(), "level selection");
-    countMain(playLayer.get(), "play");
-    if (mainCount != 1)
-        fault(std::to_string(mainCount) + " main screens stay, not one: " +
-              (mainCount ? mainScreens : std::string("none")));
-
-    const bool playStays = isStaying(playLayer.get());
-    if (isStaying(hudLayer.get()) && !playStays) fault("the HUD stays without a play screen");
-    if (isStaying(clearLevelLayer.get())) {
-        const GroundNode* board = playStays ? playLayer->getGroundNode() : nullptr;
-        const int level = clearLevelLayer->getLevel();
-        if (!board) fault("the level-clear popup of level " + std::to_string(level) + " stays without a board");
-        else if (!board->isClearedLevel()) fault("the level-clear popup stays over a board that is not cleared");
-        else if (level != LevelManager::getInstance()->getCurLevel())
-            fault("the level-clear popup names level " + std::to_string(level) + ", the board is level " +
-                  std::to_string(LevelManager::getInstance()->getCurLevel()));
-    }
-
-    cornerButtons.check(wantedCornerButtons(), faults);
-    dimming.check(wantsOverlay(), faults);
-
-    if (!replacedStayingScreen.empty())
-        fault("the " + replacedStayingScreen + " was built again while it stayed: its slide started over");
-    return faults;
-}
-
-void MainScene::assertConsistent() const {
-#ifndef NDEBUG
-    const std::vector<std::string> faults = checkConsistency();
-    for (const std::string& line : faults) eng::log("Inconsistent stage: %s", line.c_str());
-    assert(faults.empty() && "the stage broke a rule of checkConsistency(); see the log");
-#endif
-}
-
-// ================================================================================================
-// A new frame size
-// ================================================================================================
-
-// Until then the view keeps the old layout fitted into the new frame, so a board in play keeps
-// every tile where the player left it.
-void MainScene::onFrameResized(const eng::NoteObject&) {
-    layoutPending = true;
-    secondsSinceResize = 0.0f;
-}
-
-bool MainScene::isAtRest() const {
-    if (playLayer || hudLayer || clearLevelLayer || messageBoxLayer || gameMenuLayer) return false;
-    if (bool(mainMenuLayer) == bool(levelLayer)) return false;
-    const LayerBase* screen = mainMenuLayer ? static_cast<const LayerBase*>(mainMenuLayer.get())
-                                            : static_cast<const LayerBase*>(levelLayer.get());
-    return screen->getDisplay() && !screen->isLeaving() && touchOwner == 0;
-}
-
-void MainScene::layOutAgain() {
-    layoutPending = false;
-    engine().view().adoptFrameLayout();
-    const bool onLevelList = bool(levelLayer);
-    if (backGroundLayer) backGroundLayer->removeFromParent(true);
-    dimming.remove();
-    cornerButtons.remove();
-    removeLayer(mainMenuLayer);
-    removeLayer(levelLayer);
-    onCreateBackground();
-    onCreateOverlay();
-    if (onLevelList) {
-        onCreateLevelLayer();
-        if (levelLayer) levelLayer->showLayerFromDown(0.0f);
-    } else {
-        onCreateMainMenuLayer();
-        if (mainMenuLayer) mainMenuLayer->showLayerFromLeft(0.0f);
-    }
-    onCreateMenuButton();
-    if (onLevelList) onShowExitButton();
 }
 
 void MainScene::describe(eng::Describer& out) const {

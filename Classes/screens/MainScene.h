@@ -9,6 +9,11 @@
 // button and the screens' notifications are answered for the screens that stay. A screen that
 // stays is never built again by a second request, so a quick second tap or back press cannot send
 // it back to the start of its slide. checkConsistency() states what that keeps true.
+//
+// Which screens there are, where they draw and in which turn they get touches is the table of
+// ScreenSlot.cpp. The definitions are split by job: MainScene.cpp (life cycle, screens, play flow,
+// navigation), MainSceneTouches.cpp, MainSceneDialogs.cpp, MainSceneConsistency.cpp (what the
+// stage wants and the rules it keeps) and MainSceneResize.cpp.
 #pragma once
 
 #include <functional>
@@ -157,6 +162,9 @@ public:
     MainScene() = default;
 
 private:
+    // Every slide in and out but the HUD's first entrance and the title at launch.
+    static constexpr float kSlideSeconds = 0.3f;
+
     // On stage and not sliding out: the screen a request is about.
     static bool isStaying(const LayerBase* layer) { return layer && !layer->isLeaving(); }
     // Title: menu only. Level selection: both. Play: both, but none from a clear until the next
