@@ -1,43 +1,20 @@
 #include "MainScene.h"
 
-#include <cassert>
-#include <string_view>
-
 #include "AudioManager.h"
-#include "GroundNode.h"
 #include "LevelManager.h"
+#include "NotificationNames.h"
+#include "ScreenSlot.h"
 #include "ServiceManager.h"
-#include "StringManager.h"
-#include "eng/Actions.h"
 #include "eng/Engine.h"
 #include "eng/Log.h"
-#include "NotificationNames.h"
 
 namespace {
 
-// Screens' drawing order; equal values keep the order in which they were added.
-constexpr int kScreenZOrder = 0;
+// Drawing order of what is not a screen of the screen table (which holds the screens' own).
+constexpr int kBackgroundZOrder = 0;
 constexpr int kCornerButtonZOrder = 5;
 constexpr int kOverlayZOrder = 10;
-constexpr int kClearLevelZOrder = 20;
-constexpr int kPopupZOrder = 40;
 
-constexpr eng::Color4 kOverlayColor{50, 50, 50, 255};
-constexpr uint8_t kOverlayDimmed = 150;
-constexpr float kOverlayFadeSeconds = 0.3f;
-
-// Corner buttons, in parts of the visible height.
-constexpr float kCornerSideOfHeight = 0.07f;
-constexpr float kMenuButtonOfSide = 0.95f;
-constexpr float kCornerInset = 0.8f;
-// A hidden corner button waits above the screen, where no touch reaches it.
-constexpr float kCornerHiddenLift = 0.5f;
-constexpr float kCornerMoveSeconds = 0.3f;
-constexpr float kCornerEaseRate = 3.0f;
-
-constexpr float kSlideSeconds = 0.3f;
-// A window being dragged resizes the frame many times; the screens are built again once it rests.
-constexpr float kResizeRestSeconds = 0.25f;
 // The HUD's first entrance on a visit is slower than the other slides.
 constexpr float kHudFirstSlideSeconds = 1.0f;
 
@@ -88,13 +65,6 @@ void MainScene::onExit() {
     eng::Node::onExit();
 }
 
-// The only per-frame work: a layout that waits for a new frame size.
-void MainScene::update(float dt) {
-    if (!layoutPending) return;
-    secondsSinceResize += dt;
-    if (secondsSinceResize >= kResizeRestSeconds && isAtRest()) layOutAgain();
-}
-
 void MainScene::initialize() {
     onCreateBackground();
     onCreateOverlay();
@@ -121,13 +91,6 @@ void MainScene::registerNotifications() {
     using Handler = void (MainScene::*)(const eng::NoteObject&);
     struct Entry { const char* name; Handler handler; };
     static constexpr Entry kEntries[] = {
-        {NotificationNames::kRemoveMainmenu, &MainScene::onRemoveMainMenuLayer},
-        {NotificationNames::kRemovePlay, &MainScene::onRemovePlayLayer},
-        {NotificationNames::kRemoveHud, &MainScene::onRemoveHudLayer},
-        {NotificationNames::kRemoveMessagebox, &MainScene::onRemoveMessageBoxLayer},
-        {NotificationNames::kRemoveGamemenu, &MainScene::onRemoveGameMenuLayer},
-        {NotificationNames::kRemoveLevel, &MainScene::onRemoveLevelLayer},
-        {NotificationNames::kRemoveClearlevel, &MainScene::onRemoveClearLevelLayer},
         {NotificationNames::kShowLevellist, &MainScene::onShowLevelList},
         {NotificationNames::kShowMenu, &MainScene::onShowMenu},
         {NotificationNames::kHideMenu, &MainScene::onHideMenu},
@@ -150,14 +113,17 @@ void MainScene::registerNotifications() {
     };
     eng::Notifications& notes = engine().notifications();
     notes.removeAllObservers(this);
+    // A removal notice ends a slide-out, a moment at which the stage must be consistent.
+    for (const ScreenSlot& slot : screenSlots()) {
+        auto remove = slot.remove;
+        notes.addObserver(this, LayerBase::removalNotificationFor(slot.type), [this, remove](const eng::NoteObject&) {
+            remove(*this);
+            assertConsistent();
+        });
+    }
     for (const Entry& entry : kEntries) {
         Handler handler = entry.handler;
-        // A removal notice ends a slide-out, a moment at which the stage must be consistent.
-        const bool endsSlide = std::string_view(entry.name).starts_with("REMOVE_");
-        notes.addObserver(this, entry.name, [this, handler, endsSlide](const eng::NoteObject& object) {
-            (this->*handler)(object);
-            if (endsSlide) assertConsistent();
-        });
+        notes.addObserver(this, entry.name, [this, handler](const eng::NoteObject& object) { (this->*handler)(object); });
     }
 }
 
@@ -181,10 +147,18 @@ void MainScene::removeLayer(eng::Handle<Layer>& slot) {
     leaving->removeFromParent(true);
 }
 
-template <class Layer>
-void MainScene::clearSlotForNew(eng::Handle<Layer>& slot, const char* screen) {
-    if (isStaying(slot.get())) replacedStayingScreen = screen;
+template <class Layer, class... SetUp>
+void MainScene::createScreen(eng::Handle<Layer>& slot, LayerBase::LAYERTYPE type, SetUp&&... setUp) {
+    const ScreenSlot* row = findScreenSlot(type);
+    // One that stays there should never be replaced (its slide would start again); the check
+    // reports it.
+    if (isStaying(slot.get())) replacedStayingScreen = row->name;
     removeLayer(slot);
+    slot = Layer::create();
+    if (!slot) return;
+    fitToVisibleArea(slot.get());
+    slot->onInitialize(type, std::forward<SetUp>(setUp)...);
+    addChild(slot, row->zOrder);
 }
 
 void MainScene::onCreateBackground() {
@@ -192,100 +166,27 @@ void MainScene::onCreateBackground() {
     if (!backGroundLayer) return;
     fitToVisibleArea(backGroundLayer.get());
     backGroundLayer->onInitialize(LayerBase::LAYER_BACKGROUND);
-    addChild(backGroundLayer, kScreenZOrder);
+    addChild(backGroundLayer, kBackgroundZOrder);
 }
 
-void MainScene::onCreateOverlay() {
-    eng::View& view = engine().view();
-    overlay = eng::ColorLayer::create(kOverlayColor);
-    if (!overlay) return;
-    overlay->setAnchorPoint({0.0f, 0.0f});
-    overlay->setContentSize(view.getVisibleSize());
-    overlay->setPosition(view.getVisibleOrigin());
-    overlay->setOpacity(0);
-    addChild(overlay, kOverlayZOrder);
+void MainScene::onCreateOverlay() { dimming.create(*this, kOverlayZOrder); }
+
+void MainScene::onCreateMainMenuLayer() { createScreen(mainMenuLayer, LayerBase::LAYER_MAINMENU); }
+void MainScene::onCreatePlayLayer() { createScreen(playLayer, LayerBase::LAYER_PLAY); }
+void MainScene::onCreateHudLayer(int level) { createScreen(hudLayer, LayerBase::LAYER_HUD, level); }
+void MainScene::onCreateLevelLayer() { createScreen(levelLayer, LayerBase::LAYER_LEVEL); }
+void MainScene::onCreateClearLevelLayer() { createScreen(clearLevelLayer, LayerBase::LAYER_CLEARLEVEL); }
+void MainScene::onCreateGameMenuLayer() { createScreen(gameMenuLayer, LayerBase::LAYER_GAMEMENU, true); }
+
+void MainScene::openMessageBox(int boxType, const std::string& text, std::function<void()> button1,
+                               std::function<void()> button2) {
+    // The new box replaces the one up; the old one's removal notice never comes.
+    onRemoveMessageBoxLayer();
+    createScreen(messageBoxLayer, LayerBase::LAYER_MESSAGEBOX, boxType, text, std::move(button1), std::move(button2));
+    onShowMessageBox();
 }
 
-void MainScene::onCreateMainMenuLayer() {
-    clearSlotForNew(mainMenuLayer, "title");
-    mainMenuLayer = MainMenuLayer::create();
-    if (!mainMenuLayer) return;
-    fitToVisibleArea(mainMenuLayer.get());
-    mainMenuLayer->onInitialize(LayerBase::LAYER_MAINMENU);
-    addChild(mainMenuLayer, kScreenZOrder);
-}
-
-void MainScene::onCreatePlayLayer() {
-    clearSlotForNew(playLayer, "play layer");
-    playLayer = PlayLayer::create();
-    if (!playLayer) return;
-    fitToVisibleArea(playLayer.get());
-    playLayer->onInitialize(LayerBase::LAYER_PLAY);
-    addChild(playLayer, kScreenZOrder);
-}
-
-void MainScene::onCreateHudLayer(int level) {
-    clearSlotForNew(hudLayer, "HUD");
-    hudLayer = HudLayer::create();
-    if (!hudLayer) return;
-    fitToVisibleArea(hudLayer.get());
-    hudLayer->onInitialize(LayerBase::LAYER_HUD, level);
-    addChild(hudLayer, kScreenZOrder);
-}
-
-void MainScene::onCreateLevelLayer() {
-    clearSlotForNew(levelLayer, "level selection");
-    levelLayer = LevelLayer::create();
-    if (!levelLayer) return;
-    fitToVisibleArea(levelLayer.get());
-    levelLayer->onInitialize(LayerBase::LAYER_LEVEL);
-    addChild(levelLayer, kScreenZOrder);
-}
-
-void MainScene::onCreateClearLevelLayer() {
-    clearSlotForNew(clearLevelLayer, "level-clear popup");
-    clearLevelLayer = ClearLevelLayer::create();
-    if (!clearLevelLayer) return;
-    fitToVisibleArea(clearLevelLayer.get());
-    clearLevelLayer->onInitialize(LayerBase::LAYER_CLEARLEVEL);
-    addChild(clearLevelLayer, kClearLevelZOrder);
-}
-
-void MainScene::onCreateGameMenuLayer() {
-    clearSlotForNew(gameMenuLayer, "options panel");
-    gameMenuLayer = GameMenuLayer::create();
-    if (!gameMenuLayer) return;
-    fitToVisibleArea(gameMenuLayer.get());
-    gameMenuLayer->onInitialize(LayerBase::LAYER_GAMEMENU, true);
-    addChild(gameMenuLayer, kPopupZOrder);
-}
-
-void MainScene::onCreateMenuButton() {
-    eng::View& view = engine().view();
-    eng::Vec2 origin = view.getVisibleOrigin();
-    eng::Size size = view.getVisibleSize();
-    float side = kCornerSideOfHeight * size.height;
-    float y = origin.y + size.height - kCornerInset * side;
-
-    menuButton = MenuButtonNode::create();
-    if (menuButton) {
-        menuButton->setAnchorPoint({0.5f, 0.5f});
-        menuButton->setContentSize(eng::Size(kMenuButtonOfSide * side, kMenuButtonOfSide * side));
-        menuButton->setPosition(origin.x + size.width - kCornerInset * side, y);
-        menuButton->initialize();
-        addChild(menuButton, kCornerButtonZOrder);
-    }
-
-    exitButton = IconButtonNode::create();
-    if (exitButton) {
-        exitButton->setAnchorPoint({0.5f, 0.5f});
-        exitButton->setContentSize(eng::Size(side, side));
-        exitButton->setPosition(origin.x + kCornerInset * side, y);
-        exitButton->initialize(IconButtonNode::ICON_LEVEL_PREV, true);
-        addChild(exitButton, kCornerButtonZOrder);
-        onHideExitButton(true);
-    }
-}
+void MainScene::onCreateMenuButton() { cornerButtons.create(*this, kCornerButtonZOrder); }
 
 void MainScene::onRemoveMainMenuLayer(const eng::NoteObject&) { removeLayer(mainMenuLayer); }
 void MainScene::onRemovePlayLayer(const eng::NoteObject&) { removeLayer(playLayer); }
@@ -299,217 +200,15 @@ void MainScene::onRemoveClearLevelLayer(const eng::NoteObject&) { removeLayer(cl
 // Corner buttons and overlay
 // ================================================================================================
 
-void MainScene::moveCornerButton(eng::Node* button, float y, bool easeOutCurve) {
-    button->stopAllActions();
-    auto move = eng::MoveTo::create(kCornerMoveSeconds, {button->getPositionX(), y});
-    if (easeOutCurve) button->runAction(eng::easeOut(move, kCornerEaseRate));
-    else button->runAction(eng::easeIn(move, kCornerEaseRate));
-}
+void MainScene::onShowMenuButton() { cornerButtons.showMenuButton(); }
+void MainScene::onHideMenuButton() { cornerButtons.hideMenuButton(); }
+void MainScene::onShowExitButton() { cornerButtons.showBackButton(); }
+void MainScene::onHideExitButton(bool immediately) { cornerButtons.hideBackButton(immediately); }
+void MainScene::onShowOverlay() { dimming.dim(); }
+void MainScene::onHideOverlay() { dimming.clear(); }
 
-namespace {
-
-float shownCornerY(const eng::Node* button) {
-    eng::View& view = engine().view();
-    return view.getVisibleOrigin().y + view.getVisibleSize().height -
-           kCornerInset * button->getContentSize().height;
-}
-
-float hiddenCornerY(const eng::Node* button) {
-    eng::View& view = engine().view();
-    return view.getVisibleOrigin().y + view.getVisibleSize().height +
-           kCornerHiddenLift * button->getContentSize().height;
-}
-
-}  // namespace
-
-void MainScene::onShowMenuButton() {
-    menuButtonShown = true;
-    if (menuButton) moveCornerButton(menuButton.get(), shownCornerY(menuButton.get()), true);
-}
-
-void MainScene::onHideMenuButton() {
-    menuButtonShown = false;
-    if (menuButton) moveCornerButton(menuButton.get(), hiddenCornerY(menuButton.get()), false);
-}
-
-void MainScene::onShowExitButton() {
-    exitButtonShown = true;
-    if (exitButton) moveCornerButton(exitButton.get(), shownCornerY(exitButton.get()), true);
-}
-
-void MainScene::onHideExitButton(bool immediately) {
-    exitButtonShown = false;
-    if (!exitButton) return;
-    if (immediately) {
-        exitButton->stopAllActions();
-        exitButton->setPositionY(hiddenCornerY(exitButton.get()));
-        return;
-    }
-    // Leaves with the ease-out curve, unlike the menu button.
-    moveCornerButton(exitButton.get(), hiddenCornerY(exitButton.get()), true);
-}
-
-void MainScene::onShowOverlay() {
-    overlayDimmed = true;
-    if (!overlay) return;
-    overlay->stopAllActions();
-    overlay->runAction(eng::FadeTo::create(kOverlayFadeSeconds, kOverlayDimmed));
-}
-
-void MainScene::onHideOverlay() {
-    overlayDimmed = false;
-    if (!overlay) return;
-    overlay->stopAllActions();
-    overlay->runAction(eng::FadeTo::create(kOverlayFadeSeconds, 0));
-}
-
-MainScene::CornerButtons MainScene::wantedCornerButtons() const {
-    if (isStaying(gameMenuLayer.get())) return {false, false};
-    if (isStaying(mainMenuLayer.get())) return {true, false};
-    if (isStaying(playLayer.get()) && awaitingNextBoard) return {false, false};
-    return {true, true};
-}
-
-bool MainScene::wantsOverlay() const {
-    return isStaying(messageBoxLayer.get()) || isStaying(gameMenuLayer.get()) ||
-           isStaying(clearLevelLayer.get());
-}
-
-void MainScene::settleCornerButtons() {
-    const CornerButtons wanted = wantedCornerButtons();
-    if (wanted.menu != menuButtonShown) {
-        if (wanted.menu) onShowMenuButton();
-        else onHideMenuButton();
-    }
-    if (wanted.back != exitButtonShown) {
-        if (wanted.back) onShowExitButton();
-        else onHideExitButton(false);
-    }
-}
-
-void MainScene::settleOverlay() {
-    const bool wanted = wantsOverlay();
-    if (wanted == overlayDimmed) return;
-    if (wanted) onShowOverlay();
-    else onHideOverlay();
-}
-
-// ================================================================================================
-// Touches and the back key
-// ================================================================================================
-
-bool MainScene::onTouchBegan(const eng::Touch& touch) {
-    // A question or the options panel keeps every touch from the screens below until it is gone;
-    // while it slides out its buttons no longer answer, so a quick second tap repeats nothing.
-    if (messageBoxLayer) {
-        if (!messageBoxLayer->isLeaving() && messageBoxLayer->onTouchBegin(touch)) {
-            touchOwner = LayerBase::LAYER_MESSAGEBOX;
-            return true;
-        }
-        if (messageBoxLayer->getDisplay()) return false;
-    }
-    if (gameMenuLayer) {
-        if (!gameMenuLayer->isLeaving() && gameMenuLayer->onTouchBegin(touch)) {
-            touchOwner = LayerBase::LAYER_GAMEMENU;
-            return true;
-        }
-        if (gameMenuLayer->getDisplay()) return false;
-    }
-    if (hudLayer && hudLayer->onTouchBegin(touch)) {
-        touchOwner = LayerBase::LAYER_HUD;
-        return true;
-    }
-    if (isStaying(clearLevelLayer.get()) && clearLevelLayer->onTouchBegin(touch)) {
-        touchOwner = LayerBase::LAYER_CLEARLEVEL;
-        return true;
-    }
-    // A corner button on its way off the screen is still within reach for a moment; it no longer
-    // stands for anything the screen offers.
-    eng::Vec2 location = touch.getLocation();
-    if (menuButton && menuButtonShown && menuButton->getBoundingBox().containsPoint(location)) {
-        touchOwner = TOUCH_MENU_BUTTON;
-        menuButton->select();
-        return true;
-    }
-    if (exitButton && exitButtonShown && exitButton->getBoundingBox().containsPoint(location)) {
-        touchOwner = TOUCH_EXIT_BUTTON;
-        exitButton->select();
-        return true;
-    }
-    // A screen sliding out has been left: a level selection on its way out has already started a
-    // level, a board on its way out must not be cleared any more.
-    if (isStaying(levelLayer.get()) && levelLayer->onTouchBegin(touch)) {
-        touchOwner = LayerBase::LAYER_LEVEL;
-        return true;
-    }
-    if (isStaying(playLayer.get()) && playLayer->onTouchBegin(touch)) {
-        touchOwner = LayerBase::LAYER_PLAY;
-        return true;
-    }
-    if (isStaying(mainMenuLayer.get()) && mainMenuLayer->onTouchBegin(touch)) {
-        touchOwner = LayerBase::LAYER_MAINMENU;
-        return true;
-    }
-    return true;
-}
-
-void MainScene::onTouchMoved(const eng::Touch& touch) {
-    if (touchOwner == LayerBase::LAYER_PLAY && playLayer) playLayer->onTouchMove(touch);
-    else if (touchOwner == LayerBase::LAYER_LEVEL && levelLayer) levelLayer->onTouchMove(touch);
-}
-
-void MainScene::onTouchEnded(const eng::Touch& touch) {
-    if (menuButton) menuButton->unselect();
-    if (exitButton) exitButton->unselect();
-
-    eng::Vec2 location = touch.getLocation();
-    int owner = touchOwner;
-    // Each screen is held for the call: its handlers may take it out of its slot.
-    switch (owner) {
-        case LayerBase::LAYER_MESSAGEBOX:
-            if (eng::Handle<MessageBoxLayer> box = messageBoxLayer) box->onTouchEnd(touch);
-            break;
-        case LayerBase::LAYER_GAMEMENU:
-            if (eng::Handle<GameMenuLayer> menu = gameMenuLayer) menu->onTouchEnd(touch);
-            break;
-        case LayerBase::LAYER_MAINMENU:
-            if (eng::Handle<MainMenuLayer> title = mainMenuLayer) title->onTouchEnd(touch);
-            break;
-        case LayerBase::LAYER_PLAY:
-            if (eng::Handle<PlayLayer> play = playLayer) play->onTouchEnd(touch);
-            break;
-        case LayerBase::LAYER_HUD:
-            if (eng::Handle<HudLayer> hud = hudLayer) hud->onTouchEnd(touch);
-            break;
-        case LayerBase::LAYER_LEVEL:
-            if (eng::Handle<LevelLayer> level = levelLayer) level->onTouchEnd(touch);
-            break;
-        case LayerBase::LAYER_CLEARLEVEL:
-            if (eng::Handle<ClearLevelLayer> popup = clearLevelLayer) popup->onTouchEnd(touch);
-            break;
-        case TOUCH_MENU_BUTTON:
-            if (menuButton && menuButton->getBoundingBox().containsPoint(location)) onShowMenu();
-            break;
-        case TOUCH_EXIT_BUTTON:
-            if (exitButton && exitButton->getBoundingBox().containsPoint(location)) onExitGame();
-            break;
-        default:
-            break;
-    }
-    touchOwner = 0;
-}
-
-// The back key answers for the screens that stay: a second quick press while one screen slides
-// out and the next slides in steps back from the incoming one.
-void MainScene::onKeyReleased(eng::Key key) {
-    if (key != eng::Key::Back) return;
-    if (isStaying(messageBoxLayer.get())) onCloseMessageBox();
-    else if (isStaying(gameMenuLayer.get())) onHideMenu();
-    else if (isStaying(clearLevelLayer.get())) onExitToLevelCallback();
-    else if (isStaying(levelLayer.get())) onExitToMainCallback();
-    else if (isStaying(playLayer.get())) onShowExitMessage();
-    else onShowQuitMessage();
-}
+void MainScene::settleCornerButtons() { cornerButtons.settle(wantedCornerButtons()); }
+void MainScene::settleOverlay() { dimming.settle(wantsOverlay()); }
 
 // ================================================================================================
 // Play flow
@@ -627,11 +326,7 @@ void MainScene::onDoneForNextLevel(const eng::NoteObject&) {
 }
 
 // On the title there is nothing to step back to; the back button is away there.
-void MainScene::onExitGame(const eng::NoteObject&) {
-    if (isStaying(clearLevelLayer.get())) onExitToLevelCallback();
-    else if (isStaying(levelLayer.get())) onExitToMainCallback();
-    else if (isStaying(playLayer.get())) onShowExitMessage();
-}
+void MainScene::onExitGame(const eng::NoteObject&) { stepBack(false); }
 
 // ================================================================================================
 // Navigation
@@ -669,209 +364,6 @@ void MainScene::onExitToForceMainCallback() {
         if (mainMenuLayer) mainMenuLayer->showLayerFromUp(kSlideSeconds);
     }
     onHideMenu();
-}
-
-// ================================================================================================
-// Dialogs
-// ================================================================================================
-
-void MainScene::openMessageBox(int boxType, const std::string& text, std::function<void()> button1,
-                               std::function<void()> button2) {
-    // The new box replaces the one up; the old one's removal notice never comes.
-    onRemoveMessageBoxLayer();
-    messageBoxLayer = MessageBoxLayer::create();
-    if (!messageBoxLayer) return;
-    fitToVisibleArea(messageBoxLayer.get());
-    messageBoxLayer->onInitialize(LayerBase::LAYER_MESSAGEBOX, boxType, text, std::move(button1),
-                                  std::move(button2));
-    addChild(messageBoxLayer, kPopupZOrder);
-    onShowMessageBox();
-}
-
-void MainScene::onShowResetProcessMessage(const eng::NoteObject&) {
-    onHideMenu();
-    openMessageBox(MessageBoxLayer::MSGBOX_CONFIRM_CANCEL,
-                   StringManager::getInstance()->getString("message_reset"),
-                   [this] { onResetProcess(); }, [this] { onCloseMessageBox(); });
-}
-
-void MainScene::onShowQuitMessage(const eng::NoteObject&) {
-    openMessageBox(MessageBoxLayer::MSGBOX_CONFIRM_CANCEL,
-                   StringManager::getInstance()->getString("message_quit"),
-                   [this] { onQuitCallback(); }, [this] { onCloseMessageBox(); });
-}
-
-void MainScene::onShowExitMessage(const eng::NoteObject&) {
-    onHideMenu();
-    openMessageBox(MessageBoxLayer::MSGBOX_CONFIRM_CANCEL,
-                   StringManager::getInstance()->getString("message_exit"),
-                   [this] { onExitToLevelCallback(); }, [this] { onCloseMessageBox(); });
-}
-
-void MainScene::onShowAllClearMessage(const eng::NoteObject&) {
-    if (clearLevelLayer) clearLevelLayer->hideLayerToDown(kSlideSeconds);
-    openMessageBox(MessageBoxLayer::MSGBOX_CONFIRM,
-                   StringManager::getInstance()->getString("message_clear_all"),
-                   [this] { onExitToLevelCallback(); }, nullptr);
-}
-
-void MainScene::onShowPrevLevelMessage(const eng::NoteObject&) {
-    openMessageBox(MessageBoxLayer::MSGBOX_CONFIRM,
-                   StringManager::getInstance()->getString("message_clear_prevlevel"),
-                   [this] { onCloseMessageBox(); }, nullptr);
-}
-
-void MainScene::onShowCustomMessage(const eng::NoteObject& object) {
-    if (!eng::hasString(object)) return;
-    openMessageBox(MessageBoxLayer::MSGBOX_CONFIRM, std::get<std::string>(object),
-                   [this] { onCloseMessageBox(); }, nullptr);
-}
-
-void MainScene::onResetProcessDone(const eng::NoteObject&) {
-    onExitToForceMainCallback();
-    onShowCustomMessage(StringManager::getInstance()->getString("message_reset_done"));
-}
-
-void MainScene::onShowMessageBox() {
-    if (messageBoxLayer) messageBoxLayer->showLayerFromUp(kSlideSeconds);
-    settleOverlay();
-}
-
-// The dimming stays while the options panel or the level-clear popup is still up under the box.
-void MainScene::onCloseMessageBox() {
-    if (messageBoxLayer) messageBoxLayer->hideLayerToUp(kSlideSeconds);
-    settleOverlay();
-}
-
-void MainScene::onResetProcess() { LevelManager::getInstance()->resetProcess(); }
-
-void MainScene::onQuitCallback() {
-    onCloseMessageBox();
-    engine().platform().endRun();
-}
-
-// ================================================================================================
-// Consistency
-// ================================================================================================
-
-namespace {
-
-// How far a resting corner button may stand off its place, in points.
-constexpr float kRestTolerance = 0.01f;
-
-const char* side(bool shown) { return shown ? "on screen" : "away"; }
-
-void checkCornerButton(const eng::Node* button, const char* name, bool shown, bool wanted,
-                       std::vector<std::string>& faults) {
-    if (shown != wanted)
-        faults.push_back(std::string("the ") + name + " is going " + side(shown) + ", the screen wants it " +
-                         side(wanted));
-    if (!button || button->getNumberOfRunningActions() > 0) return;
-    // At rest a shown button lies wholly on the screen, a hidden one wholly above it.
-    eng::View& view = engine().view();
-    const float top = view.getVisibleOrigin().y + view.getVisibleSize().height;
-    const eng::Rect box = button->getBoundingBox();
-    const bool placed = shown ? box.getMaxY() <= top + kRestTolerance : box.getMinY() >= top - kRestTolerance;
-    if (!placed)
-        faults.push_back(std::string("the ") + name + " rests at y " + std::to_string(button->getPositionY()) +
-                         ", not " + side(shown));
-}
-
-}  // namespace
-
-std::vector<std::string> MainScene::checkConsistency() const {
-    std::vector<std::string> faults;
-    auto fault = [&faults](std::string line) { faults.push_back(std::move(line)); };
-
-    std::string mainScreens;
-    int mainCount = 0;
-    auto countMain = [&](const LayerBase* layer, const char* name) {
-        if (!isStaying(layer)) return;
-        mainScreens += (mainCount++ ? ", " : "") + std::string(name);
-    };
-    countMain(mainMenuLayer.get(), "title");
-    countMain(levelLayer.get(), "level selection");
-    countMain(playLayer.get(), "play");
-    if (mainCount != 1)
-        fault(std::to_string(mainCount) + " main screens stay, not one: " +
-              (mainCount ? mainScreens : std::string("none")));
-
-    const bool playStays = isStaying(playLayer.get());
-    if (isStaying(hudLayer.get()) && !playStays) fault("the HUD stays without a play screen");
-    if (isStaying(clearLevelLayer.get())) {
-        const GroundNode* board = playStays ? playLayer->getGroundNode() : nullptr;
-        const int level = clearLevelLayer->getLevel();
-        if (!board) fault("the level-clear popup of level " + std::to_string(level) + " stays without a board");
-        else if (!board->isClearedLevel()) fault("the level-clear popup stays over a board that is not cleared");
-        else if (level != LevelManager::getInstance()->getCurLevel())
-            fault("the level-clear popup names level " + std::to_string(level) + ", the board is level " +
-                  std::to_string(LevelManager::getInstance()->getCurLevel()));
-    }
-
-    const CornerButtons wanted = wantedCornerButtons();
-    checkCornerButton(menuButton.get(), "menu button", menuButtonShown, wanted.menu, faults);
-    checkCornerButton(exitButton.get(), "back button", exitButtonShown, wanted.back, faults);
-
-    if (overlayDimmed != wantsOverlay())
-        fault(std::string("the overlay is ") + (overlayDimmed ? "dimming" : "clear") + " while " +
-              (wantsOverlay() ? "a popup or question is up" : "no popup or question is up"));
-    if (overlay && overlay->getNumberOfRunningActions() == 0 &&
-        overlay->getOpacity() != (overlayDimmed ? kOverlayDimmed : 0))
-        fault("the overlay rests at opacity " + std::to_string(overlay->getOpacity()));
-
-    if (!replacedStayingScreen.empty())
-        fault("the " + replacedStayingScreen + " was built again while it stayed: its slide started over");
-    return faults;
-}
-
-void MainScene::assertConsistent() const {
-#ifndef NDEBUG
-    const std::vector<std::string> faults = checkConsistency();
-    for (const std::string& line : faults) eng::log("Inconsistent stage: %s", line.c_str());
-    assert(faults.empty() && "the stage broke a rule of checkConsistency(); see the log");
-#endif
-}
-
-// ================================================================================================
-// A new frame size
-// ================================================================================================
-
-// Until then the view keeps the old layout fitted into the new frame, so a board in play keeps
-// every tile where the player left it.
-void MainScene::onFrameResized(const eng::NoteObject&) {
-    layoutPending = true;
-    secondsSinceResize = 0.0f;
-}
-
-bool MainScene::isAtRest() const {
-    if (playLayer || hudLayer || clearLevelLayer || messageBoxLayer || gameMenuLayer) return false;
-    if (bool(mainMenuLayer) == bool(levelLayer)) return false;
-    const LayerBase* screen = mainMenuLayer ? static_cast<const LayerBase*>(mainMenuLayer.get())
-                                            : static_cast<const LayerBase*>(levelLayer.get());
-    return screen->getDisplay() && !screen->isLeaving() && touchOwner == 0;
-}
-
-void MainScene::layOutAgain() {
-    layoutPending = false;
-    engine().view().adoptFrameLayout();
-    const bool onLevelList = bool(levelLayer);
-    for (eng::Node* node : {static_cast<eng::Node*>(backGroundLayer.get()), static_cast<eng::Node*>(overlay.get()),
-                            static_cast<eng::Node*>(menuButton.get()), static_cast<eng::Node*>(exitButton.get())}) {
-        if (node) node->removeFromParent(true);
-    }
-    removeLayer(mainMenuLayer);
-    removeLayer(levelLayer);
-    onCreateBackground();
-    onCreateOverlay();
-    if (onLevelList) {
-        onCreateLevelLayer();
-        if (levelLayer) levelLayer->showLayerFromDown(0.0f);
-    } else {
-        onCreateMainMenuLayer();
-        if (mainMenuLayer) mainMenuLayer->showLayerFromLeft(0.0f);
-    }
-    onCreateMenuButton();
-    if (onLevelList) onShowExitButton();
 }
 
 void MainScene::describe(eng::Describer& out) const {

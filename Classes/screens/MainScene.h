@@ -9,6 +9,11 @@
 // button and the screens' notifications are answered for the screens that stay. A screen that
 // stays is never built again by a second request, so a quick second tap or back press cannot send
 // it back to the start of its slide. checkConsistency() states what that keeps true.
+//
+// Which screens there are, where they draw and in which turn they get touches is the table of
+// ScreenSlot.cpp. The definitions are split by job: MainScene.cpp (life cycle, screens, play flow,
+// navigation), MainSceneTouches.cpp, MainSceneDialogs.cpp, MainSceneConsistency.cpp (what the
+// stage wants and the rules it keeps) and MainSceneResize.cpp.
 #pragma once
 
 #include <functional>
@@ -17,6 +22,8 @@
 
 #include "BackGroundLayer.h"
 #include "ClearLevelLayer.h"
+#include "CornerButtons.h"
+#include "DimmingOverlay.h"
 #include "GameMenuLayer.h"
 #include "HudLayer.h"
 #include "IconButtonNode.h"
@@ -137,7 +144,7 @@ public:
 
     // ---- state, for the dump and tests ------------------------------------------------------------
     int getTouchOwner() const { return touchOwner; }
-    eng::ColorLayer* getOverlay() const { return overlay.get(); }
+    eng::ColorLayer* getOverlay() const { return dimming.layer(); }
     MainMenuLayer* getMainMenuLayer() const { return mainMenuLayer.get(); }
     PlayLayer* getPlayLayer() const { return playLayer.get(); }
     HudLayer* getHudLayer() const { return hudLayer.get(); }
@@ -146,8 +153,8 @@ public:
     MessageBoxLayer* getMessageBoxLayer() const { return messageBoxLayer.get(); }
     GameMenuLayer* getGameMenuLayer() const { return gameMenuLayer.get(); }
     BackGroundLayer* getBackGroundLayer() const { return backGroundLayer.get(); }
-    MenuButtonNode* getMenuButton() const { return menuButton.get(); }
-    IconButtonNode* getExitButton() const { return exitButton.get(); }
+    MenuButtonNode* getMenuButton() const { return cornerButtons.menuButton(); }
+    IconButtonNode* getExitButton() const { return cornerButtons.backButton(); }
 
     const char* typeName() const override { return "MainScene"; }
     void describe(eng::Describer& out) const override;
@@ -155,13 +162,14 @@ public:
     MainScene() = default;
 
 private:
-    struct CornerButtons { bool menu; bool back; };
+    // Every slide in and out but the HUD's first entrance and the title at launch.
+    static constexpr float kSlideSeconds = 0.3f;
 
     // On stage and not sliding out: the screen a request is about.
     static bool isStaying(const LayerBase* layer) { return layer && !layer->isLeaving(); }
     // Title: menu only. Level selection: both. Play: both, but none from a clear until the next
     // board has been revealed. None while the options panel is open; it has its own close button.
-    CornerButtons wantedCornerButtons() const;
+    CornerButtons::Wanted wantedCornerButtons() const;
     // Dimmed while a question, the options panel or the level-clear popup stays.
     bool wantsOverlay() const;
     // Move the corner buttons and the overlay where wanted; one already on its way keeps its move.
@@ -174,13 +182,17 @@ private:
     void fitToVisibleArea(LayerBase* layer) const;
     template <class Layer>
     void removeLayer(eng::Handle<Layer>& slot);
-    // The creation methods' first step: a screen still in the slot goes at once. One that stays
-    // there should never be replaced (its slide would start again); the check reports it.
-    template <class Layer>
-    void clearSlotForNew(eng::Handle<Layer>& slot, const char* screen);
+    // Builds the screen of `type` into its slot, at its row's z-order, with the arguments of its
+    // set-up after the type. A screen still in the slot goes at once.
+    template <class Layer, class... SetUp>
+    void createScreen(eng::Handle<Layer>& slot, LayerBase::LAYERTYPE type, SetUp&&... setUp);
+    // Selects and takes the touch for a corner button that is on screen under it.
+    bool pressCornerButton(eng::Vec2 location);
+    // What the back key does for the first screen that stays and has a step back, skipping the
+    // popups unless `fromPopups`; false when no screen had one.
+    bool stepBack(bool fromPopups);
     void openMessageBox(int boxType, const std::string& text, std::function<void()> button1,
                         std::function<void()> button2);
-    void moveCornerButton(eng::Node* button, float y, bool easeOutCurve);
     // Only the title or the level list stands, still: it can be built again, nothing is lost.
     bool isAtRest() const;
     // Builds the background, overlay, corner buttons and the standing screen for the new frame.
@@ -189,7 +201,6 @@ private:
     int touchOwner = 0;
     bool layoutPending = false;
     float secondsSinceResize = 0.0f;
-    eng::Handle<eng::ColorLayer> overlay;
     eng::Handle<MainMenuLayer> mainMenuLayer;
     eng::Handle<PlayLayer> playLayer;
     eng::Handle<HudLayer> hudLayer;
@@ -198,13 +209,9 @@ private:
     eng::Handle<MessageBoxLayer> messageBoxLayer;
     eng::Handle<GameMenuLayer> gameMenuLayer;
     eng::Handle<BackGroundLayer> backGroundLayer;
-    eng::Handle<MenuButtonNode> menuButton;
-    eng::Handle<IconButtonNode> exitButton;
+    CornerButtons cornerButtons;
+    DimmingOverlay dimming;
 
-    // Where each corner button and the overlay were last sent.
-    bool menuButtonShown = true;
-    bool exitButtonShown = false;
-    bool overlayDimmed = false;
     // From a clear until the next board of the visit has been revealed.
     bool awaitingNextBoard = false;
     // The last screen that was replaced while it stayed; empty when none was.
