@@ -7,13 +7,12 @@
 #include <utility>
 
 #include "ActorNode.h"
+#include "BoardPathCheck.h"
 #include "AudioManager.h"
-#include "BoardTile.h"
 #include "GameConstants.h"
 #include "GridNode.h"
 #include "LevelData.h"
 #include "LevelManager.h"
-#include "PathWalker.h"
 #include "SnapRule.h"
 #include "TileNode.h"
 #include "eng/Actions.h"
@@ -694,7 +693,7 @@ std::vector<std::optional<SlotCoord>> GroundNode::snapSlots(int group) const {
 bool GroundNode::isPossibleSnap(int group) const {
     const std::vector<std::optional<SlotCoord>> slots = snapSlots(group);
     auto slotUnder = [&slots](int position) { return slots[static_cast<size_t>(position)]; };
-    return ::isPossibleSnap(snapshotTiles(), group, slotUnder);
+    return ::isPossibleSnap(BoardPathCheck::recordsOf(allTiles), group, slotUnder);
 }
 
 // A group dropped where it cannot snap is drawn as the slots under it would draw it, so neither
@@ -777,61 +776,8 @@ void GroundNode::clearTileOutlines() {
 // the path check
 // =============================================================================================
 
-
-BoardTile GroundNode::snapshotOf(const TileNode& tile) {
-    BoardTile copy;
-    copy.index = tile.getIndex();
-    copy.type = tile.getTileType();
-    copy.group = tile.getGroup();
-    copy.floor = tile.getTileFloor();
-    copy.slotX = tile.getSlotX();
-    copy.slotY = tile.getSlotY();
-    copy.groupPoint = tile.getGroupPoint();
-    copy.moving = tile.getMoving();
-    return copy;
-}
-
-std::vector<BoardTile> GroundNode::snapshotTiles() const {
-    std::vector<BoardTile> tiles;
-    tiles.reserve(allTiles.size());
-    for (const auto& tile : allTiles) tiles.push_back(snapshotOf(*tile));
-    return tiles;
-}
-
-std::optional<PathWalker> GroundNode::makeWalker() const {
-    if (!levelData) return std::nullopt;
-    // The choice at a loop point between joints not yet walked.
-    auto chooseUniformly = [](int count) { return eng::randomInt(0, count - 1); };
-    return std::optional<PathWalker>(std::in_place, snapshotTiles(), *levelData, chooseUniformly);
-}
-
-int GroundNode::positionOf(const TileNode* tile) const {
-    if (!tile) return -1;
-    for (size_t i = 0; i < allTiles.size(); ++i) {
-        if (allTiles[i].get() == tile) return static_cast<int>(i);
-    }
-    return -1;
-}
-
-TileNode* GroundNode::tileAtPosition(int position) const {
-    if (position < 0 || position >= static_cast<int>(allTiles.size())) return nullptr;
-    return allTiles[static_cast<size_t>(position)].get();
-}
-
-std::vector<int> GroundNode::positionsOf(const TileList& list) const {
-    std::vector<int> positions;
-    positions.reserve(list.size());
-    for (const auto& tile : list) positions.push_back(positionOf(tile.get()));
-    return positions;
-}
-
-GroundNode::TileList GroundNode::tilesAt(const std::vector<int>& positions) const {
-    TileList list;
-    list.reserve(positions.size());
-    for (int position : positions) {
-        if (TileNode* tile = tileAtPosition(position)) list.emplace_back(tile);
-    }
-    return list;
+BoardPathCheck GroundNode::pathCheck() const {
+    return BoardPathCheck(allTiles, levelData);
 }
 
 bool GroundNode::isConnected() {
@@ -840,67 +786,25 @@ bool GroundNode::isConnected() {
     return false;
 }
 
-bool GroundNode::writeTileOrder() {
-    std::optional<PathWalker> walker = makeWalker();
-    if (!walker) return false;
-    const bool complete = walker->writeTileOrder();
-    if (const char* message = walker->failureMessage()) eng::log("%s", message);
-    orderedTiles = tilesAt(walker->ordered());
-    return complete;
-}
+bool GroundNode::writeTileOrder() { return pathCheck().writeTileOrder(orderedTiles); }
 
 bool GroundNode::isSuccessWrite(TileList& path, TileNode*& current, TileNode* candidate, int& groupCount) {
-    std::optional<PathWalker> walker = makeWalker();
-    if (!walker) return false;
-    std::vector<int> positions = positionsOf(path);
-    int currentPosition = positionOf(current);
-    const bool accepted = walker->isSuccessWrite(positions, currentPosition, positionOf(candidate), groupCount);
-    path = tilesAt(positions);
-    current = tileAtPosition(currentPosition);
-    return accepted;
+    return pathCheck().isSuccessWrite(path, current, candidate, groupCount);
 }
 
 bool GroundNode::isExistOrderedTile(const TileList& path, const TileNode* tile) const {
-    return std::any_of(path.begin(), path.end(), [tile](const auto& entry) { return entry.get() == tile; });
+    return BoardPathCheck::isExistOrderedTile(path, tile);
 }
 
-void GroundNode::getOrderedTiles(TileList& out, TileNode* entry) const {
-    std::optional<PathWalker> walker = makeWalker();
-    if (!walker) return;
-    std::vector<int> run;
-    walker->getOrderedTiles(run, positionOf(entry));
-    for (const auto& tile : tilesAt(run)) out.push_back(tile);
-}
-
-bool GroundNode::isConnectBeginPoint() const {
-    std::optional<PathWalker> walker = makeWalker();
-    return walker && walker->isConnectBeginPoint();
-}
-
-bool GroundNode::isConnectEndPoint() const {
-    std::optional<PathWalker> walker = makeWalker();
-    return walker && walker->isConnectEndPoint();
-}
-
-bool GroundNode::isConnectCheckPoint(const TileNode* tile) const {
-    std::optional<PathWalker> walker = makeWalker();
-    return walker && walker->isConnectCheckPoint(positionOf(tile));
-}
-
-bool GroundNode::isConnectedOtherGroup(const TileList& path) const {
-    std::optional<PathWalker> walker = makeWalker();
-    return walker && walker->isConnectedOtherGroup(positionsOf(path));
-}
-
-bool GroundNode::isAllUsedGroupPoint() const {
-    std::optional<PathWalker> walker = makeWalker();
-    return walker && walker->isAllUsedGroupPoint();
-}
+void GroundNode::getOrderedTiles(TileList& out, TileNode* entry) const { pathCheck().getOrderedTiles(out, entry); }
+bool GroundNode::isConnectBeginPoint() const { return pathCheck().isConnectBeginPoint(); }
+bool GroundNode::isConnectEndPoint() const { return pathCheck().isConnectEndPoint(); }
+bool GroundNode::isConnectCheckPoint(const TileNode* tile) const { return pathCheck().isConnectCheckPoint(tile); }
+bool GroundNode::isConnectedOtherGroup(const TileList& path) const { return pathCheck().isConnectedOtherGroup(path); }
+bool GroundNode::isAllUsedGroupPoint() const { return pathCheck().isAllUsedGroupPoint(); }
 
 DIRTYPE GroundNode::getTileDir(const TileNode* from, const TileNode* to) const {
-    if (!from || !to) return DIR_NONE;
-    return PathWalker::getTileDir(SlotCoord{from->getSlotX(), from->getSlotY()},
-                                  SlotCoord{to->getSlotX(), to->getSlotY()});
+    return BoardPathCheck::getTileDir(from, to);
 }
 
 bool GroundNode::isExistCheckPoint() const {

@@ -25,7 +25,7 @@
 class ActorNode;
 class GridNode;
 class LevelData;
-class PathWalker;
+class BoardPathCheck;
 class PlayLayer;
 class TileNode;
 
@@ -189,14 +189,8 @@ private:
     // The drawing order (without the base) of the slot row a tile rests over.
     int restingZOrder(const TileNode* tile) const;
 
-    // The rules run on a plain copy of the tiles; a position is an index into allTiles.
-    static BoardTile snapshotOf(const TileNode& tile);
-    std::vector<BoardTile> snapshotTiles() const;
-    std::optional<PathWalker> makeWalker() const;
-    int positionOf(const TileNode* tile) const;
-    TileNode* tileAtPosition(int position) const;
-    std::vector<int> positionsOf(const TileList& list) const;
-    TileList tilesAt(const std::vector<int>& positions) const;
+    // The rules' view of the tiles as they are now.
+    BoardPathCheck pathCheck() const;
 
     BoardGeometry geometry{0.0f};
 
