@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "ActorNode.h"
+#include "BoardClearSequence.h"
 #include "BoardPathCheck.h"
 #include "AudioManager.h"
 #include "GameConstants.h"
@@ -33,11 +34,9 @@ constexpr int kRowCount = BoardGeometry::kRows;
 constexpr int kTileBaseZOrder = 1000;
 constexpr int kLiftZOrder = 1000;
 constexpr int kGuideZOrder = 0;
-constexpr int kActorZOrder = 10000;
 
 // ---- set-up -----------------------------------------------------------------------------------
 constexpr int kLastLevelWithOutlines = 3;
-constexpr int kStaticEndGroup = 6;
 constexpr int kFirstMovableGroup = 2;
 constexpr float kFlyInMinTime = 1.0f;
 constexpr float kFlyInMaxTime = 1.5f;
@@ -55,31 +54,7 @@ constexpr float kSnapDipRatio = 0.2f;
 constexpr float kSnapDipTime = 0.05f;
 constexpr float kSnapSettleTime = 0.1f;
 
-// ---- level clear ------------------------------------------------------------------------------
-constexpr float kActorPopTime = 0.5f;
-constexpr float kActorPopPeriod = 3.0f;
-constexpr float kWalkJumpTime = 0.3f;
-constexpr float kWalkEaseRate = 3.0f;
-constexpr float kArrivalHopsTime = 1.0f;
-constexpr int kArrivalHops = 3;
-constexpr float kOffPathFadeTime = 1.5f;
-constexpr float kFlyOutMinTime = 1.0f;
-constexpr float kFlyOutMaxTime = 2.5f;
-constexpr float kFlyOutEaseRate = 3.0f;
-constexpr float kClearDoneDelay = 2.5f;
-
 constexpr const char* kNextLevelDone = NotificationNames::kNextLevelDone;
-constexpr const char* kClearLevel = NotificationNames::kClearLevel;
-constexpr const char* kClearLevelDone = NotificationNames::kClearLevelDone;
-
-bool isPointType(int type) {
-    return type == TileKinds::TILE_BEGIN || type == TileKinds::TILE_END ||
-           type == TileKinds::TILE_CHECK || type == TileKinds::TILE_LOOP;
-}
-
-bool isEndType(int type) {
-    return type == TileKinds::TILE_END || type == TileKinds::TILE_LOOP;
-}
 
 void playSound(int kind) {
     AudioManager::getInstance()->playAudio(kind);
@@ -118,18 +93,17 @@ GroundNode::~GroundNode() {
 
 void GroundNode::describe(eng::Describer& out) const {
     eng::Node::describe(out);
-    out.field("level", levelNumber());
-    out.field("clearedLevel", clearedLevel);
-    out.field("boardLocked", boardLocked);
+    out.field("level", state.levelNumber());
+    out.field("clearedLevel", state.clearedLevel);
+    out.field("boardLocked", state.boardLocked);
     out.field("pickedGroup", pickedGroup);
     std::vector<int> order;
-    order.reserve(orderedTiles.size());
-    for (const auto& tile : orderedTiles) order.push_back(tile->getIndex());
+    order.reserve(state.orderedTiles.size());
+    for (const auto& tile : state.orderedTiles) order.push_back(tile->getIndex());
     out.field("orderedTiles", order);
 }
 
-void GroundNode::initialize(int level, PlayLayer* owner) {
-    playLayer = owner;
+void GroundNode::initialize(int level, PlayLayer*) {
     initLevelData(level);
     initProperties();
     createBaseGrids();
@@ -140,28 +114,28 @@ void GroundNode::initialize(int level, PlayLayer* owner) {
 }
 
 void GroundNode::initLevelData(int level) {
-    levelData = LevelManager::getInstance()->getData(level);
+    state.levelData = LevelManager::getInstance()->getData(level);
 }
 
 void GroundNode::initProperties() {
     if (getContentSize().width <= 0.0f) {
         eng::log("GroundNode::initialize: the board has no width; set its content size before initialize");
     }
-    geometry = BoardGeometry(getContentSize().width);
-    tileSize = geometry.slotSize();
-    pointTiles.clear();
-    movableTiles.clear();
-    outlineTiles.clear();
-    allTiles.clear();
-    orderedTiles.clear();
-    gridNodes.clear();
+    state.geometry = BoardGeometry(getContentSize().width);
+    state.tileSize = state.geometry.slotSize();
+    state.pointTiles.clear();
+    state.movableTiles.clear();
+    state.outlineTiles.clear();
+    state.allTiles.clear();
+    state.orderedTiles.clear();
+    state.gridNodes.clear();
 }
 
 void GroundNode::createBaseGrids() {
     auto addSlot = [this](int slotX, int slotY, int zOrder, float x, float y) {
         eng::Handle<GridNode> slot = GridNode::create();
         slot->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-        slot->setContentSize(tileSize);
+        slot->setContentSize(state.tileSize);
         slot->setPositionX(x);
         slot->setPositionY(y);
         slot->setSlotX(slotX);
@@ -169,7 +143,7 @@ void GroundNode::createBaseGrids() {
         slot->setLocalZOrder(zOrder);
         slot->initialize();
         addChild(slot, zOrder);
-        gridNodes.push_back(slot);
+        state.gridNodes.push_back(slot);
     };
     for (int c = 0; c < kEvenRowColumns; ++c) {
         for (int r = 0; r < kRowPairs; ++r) {
@@ -185,19 +159,19 @@ void GroundNode::createBaseGrids() {
 }
 
 void GroundNode::clearBaseGrids() {
-    while (!gridNodes.empty()) {
-        eng::Handle<GridNode> slot = gridNodes.back();
-        gridNodes.pop_back();
+    while (!state.gridNodes.empty()) {
+        eng::Handle<GridNode> slot = state.gridNodes.back();
+        state.gridNodes.pop_back();
         slot->removeFromParent(true);
     }
-    gridNodes.clear();
+    state.gridNodes.clear();
 }
 
 void GroundNode::initContentSize() {
-    if (gridNodes.empty()) return;
-    float bottom = gridNodes.front()->getBoundingBox().getMinY();
-    float top = gridNodes.front()->getBoundingBox().getMaxY();
-    for (const auto& slot : gridNodes) {
+    if (state.gridNodes.empty()) return;
+    float bottom = state.gridNodes.front()->getBoundingBox().getMinY();
+    float top = state.gridNodes.front()->getBoundingBox().getMaxY();
+    for (const auto& slot : state.gridNodes) {
         const eng::Rect box = slot->getBoundingBox();
         bottom = std::min(bottom, box.getMinY());
         top = std::max(top, box.getMaxY());
@@ -210,11 +184,11 @@ void GroundNode::initContentSize() {
 // =============================================================================================
 
 float GroundNode::getGridPosX(int column, int row, bool odd) const {
-    return geometry.getGridPosX(column, row, odd);
+    return state.geometry.getGridPosX(column, row, odd);
 }
 
 float GroundNode::getGridPosY(int column, int row, bool odd) const {
-    return geometry.getGridPosY(column, row, odd);
+    return state.geometry.getGridPosY(column, row, odd);
 }
 
 eng::Vec2 GroundNode::getGridPos(int slotX, int slotY) const {
@@ -236,7 +210,7 @@ eng::Vec2 GroundNode::getDownRightGrid(int slotX, int slotY) const { return Boar
 // =============================================================================================
 
 GridNode* GroundNode::getGridNode(int slotX, int slotY) const {
-    for (const auto& slot : gridNodes) {
+    for (const auto& slot : state.gridNodes) {
         if (slot->getSlotX() == slotX && slot->getSlotY() == slotY) return slot.get();
     }
     return nullptr;
@@ -245,12 +219,12 @@ GridNode* GroundNode::getGridNode(int slotX, int slotY) const {
 // Found from the grid's lattice rather than by asking each slot, so that a point on a border
 // belongs to exactly one slot however the arithmetic rounds.
 GridNode* GroundNode::getGridNode(const eng::Vec2& point) const {
-    const std::optional<SlotCoord> slot = geometry.slotAtPoint(point);
+    const std::optional<SlotCoord> slot = state.geometry.slotAtPoint(point);
     return slot ? getGridNode(slot->x, slot->y) : nullptr;
 }
 
 TileNode* GroundNode::getTileNode(int slotX, int slotY) const {
-    for (const auto& tile : allTiles) {
+    for (const auto& tile : state.allTiles) {
         if (tile->getSlotX() == slotX && tile->getSlotY() == slotY) return tile.get();
     }
     return nullptr;
@@ -261,7 +235,7 @@ TileNode* GroundNode::getTileNode(const eng::Vec2& slot) const {
 }
 
 TileNode* GroundNode::getTileNode(int index) const {
-    for (const auto& tile : allTiles) {
+    for (const auto& tile : state.allTiles) {
         if (tile->getIndex() == index) return tile.get();
     }
     return nullptr;
@@ -273,7 +247,7 @@ TileNode* GroundNode::getTileNode(const GridNode* slot) const {
 }
 
 TileNode* GroundNode::getBeginTileNode() const {
-    for (const auto& tile : pointTiles) {
+    for (const auto& tile : state.pointTiles) {
         const int type = tile->getTileType();
         if (type == TileKinds::TILE_BEGIN || type == TileKinds::TILE_LOOP) return tile.get();
     }
@@ -281,15 +255,15 @@ TileNode* GroundNode::getBeginTileNode() const {
 }
 
 TileNode* GroundNode::getEndTileNode() const {
-    for (const auto& tile : pointTiles) {
-        if (isEndType(tile->getTileType())) return tile.get();
+    for (const auto& tile : state.pointTiles) {
+        if (TileKinds::isEndType(tile->getTileType())) return tile.get();
     }
     return nullptr;
 }
 
 TileNode* GroundNode::getGroupDefaultTile(int group) const {
     TileNode* lowest = nullptr;
-    for (const auto& tile : movableTiles) {
+    for (const auto& tile : state.movableTiles) {
         if (tile->getGroup() != group) continue;
         if (!lowest || tile->getPositionY() < lowest->getPositionY()) lowest = tile.get();
     }
@@ -298,7 +272,7 @@ TileNode* GroundNode::getGroupDefaultTile(int group) const {
 
 GridNode* GroundNode::getUpFloorGridNode(int group, const TileNode* tile) const {
     if (!tile) return nullptr;
-    for (const auto& other : movableTiles) {
+    for (const auto& other : state.movableTiles) {
         if (other->getGroup() == group && other->getSlotX() == tile->getSlotX() &&
             other->getTileFloor() == tile->getTileFloor() + 1) {
             return getGridNode(other->getSlotX(), other->getSlotY());
@@ -309,7 +283,7 @@ GridNode* GroundNode::getUpFloorGridNode(int group, const TileNode* tile) const 
 
 GridNode* GroundNode::getDownFloorGridNode(int group, const TileNode* tile) const {
     if (!tile) return nullptr;
-    for (const auto& other : movableTiles) {
+    for (const auto& other : state.movableTiles) {
         if (other->getGroup() == group && other->getSlotX() == tile->getSlotX() &&
             other->getTileFloor() == tile->getTileFloor() - 1) {
             return getGridNode(other->getSlotX(), other->getSlotY());
@@ -319,7 +293,7 @@ GridNode* GroundNode::getDownFloorGridNode(int group, const TileNode* tile) cons
 }
 
 int GroundNode::getGroupCount(int group) const {
-    return static_cast<int>(std::count_if(movableTiles.begin(), movableTiles.end(),
+    return static_cast<int>(std::count_if(state.movableTiles.begin(), state.movableTiles.end(),
                                           [group](const auto& tile) { return tile->getGroup() == group; }));
 }
 
@@ -327,17 +301,8 @@ int GroundNode::getGroupCount(int group) const {
 // tiles: spawn, shuffle, reveal
 // =============================================================================================
 
-int GroundNode::levelNumber() const {
-    return levelData ? levelData->getLevel() : 0;
-}
 
-int GroundNode::endGroup() const {
-    return levelData ? levelData->getEndGroup() : 0;
-}
 
-bool GroundNode::isStaticGroup(int group) const {
-    return endGroup() >= kStaticEndGroup && group == endGroup();
-}
 
 // Raised pieces of floor 2 are drawn with the row of the piece they stand on, so they are not
 // hidden behind the pieces in front of that one.
@@ -352,35 +317,35 @@ int GroundNode::tileZOrder(const TileNode* tile, const GridNode* slot) const {
 }
 
 void GroundNode::spawnTiles(int level) {
-    if (!levelData) {
+    if (!state.levelData) {
         eng::log("could not found level data : %d", level);
         return;
     }
-    for (int i = 0; i < levelData->getCount(); ++i) {
-        GridNode* slot = getGridNode(levelData->getSlotX(i), levelData->getSlotY(i));
+    for (int i = 0; i < state.levelData->getCount(); ++i) {
+        GridNode* slot = getGridNode(state.levelData->getSlotX(i), state.levelData->getSlotY(i));
         if (!slot) continue;
         eng::Handle<TileNode> tile(spawnTile(slot, i));
         tile->setIndex(i);
-        if (isPointType(tile->getTileType())) {
-            pointTiles.push_back(tile);
+        if (TileKinds::isPointType(tile->getTileType())) {
+            state.pointTiles.push_back(tile);
         } else {
-            movableTiles.push_back(tile);
+            state.movableTiles.push_back(tile);
         }
-        allTiles.push_back(tile);
+        state.allTiles.push_back(tile);
     }
 }
 
 TileNode* GroundNode::spawnTile(GridNode* slot, int index) {
-    const auto type = static_cast<TileKinds::TILETYPE>(levelData->getTileType(index));
-    const auto color = static_cast<TileKinds::COLORTYPE>(levelData->getColorType(index));
-    const int floor = levelData->getTileFloor(index);
-    const int group = levelData->getTileGroup(index);
-    const bool groupRoot = levelData->isGroupRoot(index);
+    const auto type = static_cast<TileKinds::TILETYPE>(state.levelData->getTileType(index));
+    const auto color = static_cast<TileKinds::COLORTYPE>(state.levelData->getColorType(index));
+    const int floor = state.levelData->getTileFloor(index);
+    const int group = state.levelData->getTileGroup(index);
+    const bool groupRoot = state.levelData->isGroupRoot(index);
 
     auto makeTile = [&](TileKinds::TILETYPE shownType) {
         eng::Handle<TileNode> made = TileNode::create();
         made->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-        made->setContentSize(tileSize);
+        made->setContentSize(state.tileSize);
         made->setGridX(1);
         made->setGridY(1);
         made->setGroup(group);
@@ -395,11 +360,11 @@ TileNode* GroundNode::spawnTile(GridNode* slot, int index) {
 
     eng::Handle<TileNode> tile = makeTile(type);
     tile->setVisible(false);
-    if (isStaticGroup(group)) tile->setStatic();
+    if (state.isStaticGroup(group)) tile->setStatic();
     const int z = tileZOrder(tile.get(), slot);
     addChild(tile, kTileBaseZOrder + z);
 
-    if (isPointType(type)) {
+    if (TileKinds::isPointType(type)) {
         tile->setMoving(false);
         return tile.get();
     }
@@ -409,15 +374,15 @@ TileNode* GroundNode::spawnTile(GridNode* slot, int index) {
     outline->setMoving(false);
     outline->hideTile(true);
     addChild(outline, tile->getLocalZOrder());
-    outlineTiles.push_back(outline);
+    state.outlineTiles.push_back(outline);
     return tile.get();
 }
 
 void GroundNode::mixTiles() {
-    const int lastGroup = endGroup();
+    const int lastGroup = state.endGroup();
     const float bandY = getGridPosY(0, 13, true);
     for (int group = kFirstMovableGroup; group <= lastGroup; ++group) {
-        if (isStaticGroup(group)) continue;
+        if (state.isStaticGroup(group)) continue;
         const TileNode* lowest = getGroupDefaultTile(group);
         if (!lowest) {
             eng::log("could not found default tile : %d", group);
@@ -425,7 +390,7 @@ void GroundNode::mixTiles() {
         }
         const eng::Vec2 target(randomBandX(group, lowest->getPositionX()), bandY);
         const eng::Vec2 offset = target - lowest->getPosition();
-        for (const auto& tile : movableTiles) {
+        for (const auto& tile : state.movableTiles) {
             if (tile->getGroup() != group) continue;
             tile->setPosition(tile->getPosition() + offset);
             tile->setMoving(true);
@@ -459,8 +424,8 @@ float GroundNode::visibleHeight() const {
 
 void GroundNode::showTiles() {
     const float height = visibleHeight();
-    tilesInFlight = static_cast<int>(allTiles.size());
-    for (const auto& tile : allTiles) {
+    state.tilesInFlight = static_cast<int>(state.allTiles.size());
+    for (const auto& tile : state.allTiles) {
         const eng::Vec2 target = tile->getPosition();
         tile->setPosition(target.x, target.y - height);
         tile->setVisible(true);
@@ -469,7 +434,7 @@ void GroundNode::showTiles() {
             eng::easeOut(eng::MoveTo::create(duration, target), kFlyInEaseRate),
             eng::Call::create([this] { tileLanded(); }),
         };
-        if (isEndType(tile->getTileType())) steps.push_back(eng::Call::create([this] { spawnActor(); }));
+        if (TileKinds::isEndType(tile->getTileType())) steps.push_back(eng::Call::create([this] { spawnActor(); }));
         tile->runAction(eng::Sequence::create(std::move(steps)));
     }
 }
@@ -477,47 +442,47 @@ void GroundNode::showTiles() {
 // The board opens when the last tile to land has landed, not the last in level order: the
 // flights take random times, and a group lifted while a piece of it still flies would be torn.
 void GroundNode::tileLanded() {
-    if (--tilesInFlight == 0) showTilesDone();
+    if (--state.tilesInFlight == 0) showTilesDone();
 }
 
 void GroundNode::showTilesDone() {
-    clearedLevel = false;
+    state.clearedLevel = false;
     eng::Engine::get().notifications().post(kNextLevelDone);
-    for (const auto& outline : outlineTiles) outline->showTile();
-    boardLocked = false;
+    for (const auto& outline : state.outlineTiles) outline->showTile();
+    state.boardLocked = false;
 }
 
 void GroundNode::createGuideNode() {
-    guideNode = eng::Sprite::create(kGuidePicture);
-    if (!guideNode) return;
-    guideNode->setAnchorPoint(eng::Vec2(0.0f, 0.0f));
-    const float pictureWidth = guideNode->getContentSize().width;
-    if (pictureWidth > 0.0f) guideNode->setScale(getContentSize().width / pictureWidth);
-    guideNode->setPosition(0.0f, 0.0f);
-    guideNode->setOpacity(0);
-    addChild(guideNode, kGuideZOrder);
+    state.guideNode = eng::Sprite::create(kGuidePicture);
+    if (!state.guideNode) return;
+    state.guideNode->setAnchorPoint(eng::Vec2(0.0f, 0.0f));
+    const float pictureWidth = state.guideNode->getContentSize().width;
+    if (pictureWidth > 0.0f) state.guideNode->setScale(getContentSize().width / pictureWidth);
+    state.guideNode->setPosition(0.0f, 0.0f);
+    state.guideNode->setOpacity(0);
+    addChild(state.guideNode, kGuideZOrder);
 }
 
 void GroundNode::removeGuideNode() {
-    if (!guideNode) return;
-    guideNode->removeFromParent(true);
-    guideNode.reset();
+    if (!state.guideNode) return;
+    state.guideNode->removeFromParent(true);
+    state.guideNode.reset();
 }
 
 void GroundNode::showGuideNode() {
-    if (!guideNode) return;
-    guideNode->stopAllActions();
-    guideNode->runAction(eng::FadeTo::create(kGuideShowTime, 255));
+    if (!state.guideNode) return;
+    state.guideNode->stopAllActions();
+    state.guideNode->runAction(eng::FadeTo::create(kGuideShowTime, 255));
 }
 
 void GroundNode::hideGuideNode() {
-    if (!guideNode) return;
-    guideNode->stopAllActions();
-    guideNode->runAction(eng::FadeTo::create(kGuideHideTime, 0));
+    if (!state.guideNode) return;
+    state.guideNode->stopAllActions();
+    state.guideNode->runAction(eng::FadeTo::create(kGuideHideTime, 0));
 }
 
 void GroundNode::clearTiles() {
-    while (!allTiles.empty()) clearTile(allTiles.back().get());
+    while (!state.allTiles.empty()) clearTile(state.allTiles.back().get());
 }
 
 void GroundNode::clearTile(TileNode* tile) {
@@ -527,15 +492,15 @@ void GroundNode::clearTile(TileNode* tile) {
     auto forget = [tile](TileList& list) {
         list.erase(std::remove(list.begin(), list.end(), tile), list.end());
     };
-    forget(allTiles);
-    forget(pointTiles);
-    forget(movableTiles);
+    forget(state.allTiles);
+    forget(state.pointTiles);
+    forget(state.movableTiles);
     tile->removeFromParent(true);
 }
 
 eng::Vec2 GroundNode::getTutBeginPos() const {
     int seen = 0;
-    for (const auto& tile : allTiles) {
+    for (const auto& tile : state.allTiles) {
         if (tile->getGroup() != kTutorialGroup) continue;
         if (++seen == 2) return tile->getPosition();
     }
@@ -574,7 +539,7 @@ eng::Rect GroundNode::reachArea() const {
 eng::Rect GroundNode::groupExtent(int group) const {
     bool first = true;
     float left = 0.0f, right = 0.0f, bottom = 0.0f, top = 0.0f;
-    for (const auto& tile : movableTiles) {
+    for (const auto& tile : state.movableTiles) {
         if (tile->getGroup() != group) continue;
         const eng::Rect box = tile->getBoundingBox();
         left = first ? box.getMinX() : std::min(left, box.getMinX());
@@ -588,8 +553,8 @@ eng::Rect GroundNode::groupExtent(int group) const {
 
 TileNode* GroundNode::getTouchedTile(const eng::Vec2& point) const {
     std::vector<TileNode*> hits;
-    for (const auto& tile : movableTiles) {
-        if (!isStaticGroup(tile->getGroup()) && tile->isCollide(point)) hits.push_back(tile.get());
+    for (const auto& tile : state.movableTiles) {
+        if (!state.isStaticGroup(tile->getGroup()) && tile->isCollide(point)) hits.push_back(tile.get());
     }
     if (hits.size() < 2) return hits.empty() ? nullptr : hits.front();
     // The piece the player sees there is the one drawn last: the highest z-order, and of equal
@@ -606,12 +571,12 @@ TileNode* GroundNode::getTouchedTile(const eng::Vec2& point) const {
 }
 
 bool GroundNode::touchBegin(const eng::Vec2& parentPoint) {
-    if (clearedLevel || boardLocked) return false;
+    if (state.clearedLevel || state.boardLocked) return false;
     const eng::Vec2 point = toBoardSpace(parentPoint);
     const TileNode* touched = getTouchedTile(point);
     if (!touched) return false;
     const int group = touched->getGroup();
-    for (const auto& member : movableTiles) {
+    for (const auto& member : state.movableTiles) {
         if (member->getGroup() != group) continue;
         member->setLocalZOrder(member->getLocalZOrder() + kLiftZOrder);
         member->setMoving(true);
@@ -632,12 +597,12 @@ bool GroundNode::touchBegin(const eng::Vec2& parentPoint) {
 // The group follows the finger, but stops at the edge of the reach area: a finger dragged off
 // the window must not carry the group where no touch can lift it again.
 void GroundNode::touchMove(const eng::Vec2& parentPoint) {
-    if (clearedLevel || pickedGroup == 0) return;
+    if (state.clearedLevel || pickedGroup == 0) return;
     const eng::Vec2 point = toBoardSpace(parentPoint);
     const eng::Vec2 wanted = point - liftTouch;
     const eng::Vec2 offset(std::clamp(wanted.x, dragLow.x, dragHigh.x), std::clamp(wanted.y, dragLow.y, dragHigh.y));
     const eng::Vec2 delta = offset - dragOffset;
-    for (const auto& tile : movableTiles) {
+    for (const auto& tile : state.movableTiles) {
         if (tile->getGroup() == pickedGroup) tile->setPosition(tile->getPosition() + delta);
     }
     dragOffset = offset;
@@ -672,15 +637,15 @@ void GroundNode::touchEnd(const eng::Vec2&) {
 // its slot from the group's own shape. Looked up tile by tile, a centre that lies on a border
 // could round into the slot beside and tear the group.
 std::vector<std::optional<SlotCoord>> GroundNode::snapSlots(int group) const {
-    std::vector<std::optional<SlotCoord>> slots(allTiles.size());
+    std::vector<std::optional<SlotCoord>> slots(state.allTiles.size());
     const TileNode* first = nullptr;
     std::optional<SlotCoord> firstTarget;
-    for (size_t i = 0; i < allTiles.size(); ++i) {
-        const TileNode* tile = allTiles[i].get();
-        if (isPointType(tile->getTileType()) || tile->getGroup() != group) continue;
+    for (size_t i = 0; i < state.allTiles.size(); ++i) {
+        const TileNode* tile = state.allTiles[i].get();
+        if (TileKinds::isPointType(tile->getTileType()) || tile->getGroup() != group) continue;
         if (!first) {
             first = tile;
-            firstTarget = geometry.slotAtPoint(tile->getBoundingBox().center());
+            firstTarget = state.geometry.slotAtPoint(tile->getBoundingBox().center());
         }
         if (!firstTarget) continue;
         const SlotCoord target = BoardGeometry::shifted({tile->getSlotX(), tile->getSlotY()},
@@ -693,35 +658,35 @@ std::vector<std::optional<SlotCoord>> GroundNode::snapSlots(int group) const {
 bool GroundNode::isPossibleSnap(int group) const {
     const std::vector<std::optional<SlotCoord>> slots = snapSlots(group);
     auto slotUnder = [&slots](int position) { return slots[static_cast<size_t>(position)]; };
-    return ::isPossibleSnap(BoardPathCheck::recordsOf(allTiles), group, slotUnder);
+    return ::isPossibleSnap(BoardPathCheck::recordsOf(state.allTiles), group, slotUnder);
 }
 
 // A group dropped where it cannot snap is drawn as the slots under it would draw it, so neither
 // the next lift nor the next drop starts from a raised drawing order.
 void GroundNode::restTiles(int group) {
-    for (const auto& tile : movableTiles) {
+    for (const auto& tile : state.movableTiles) {
         if (tile->getGroup() != group) continue;
         tile->setLocalZOrder(tile->getBaseZorder() + restingZOrder(tile.get()));
     }
 }
 
 int GroundNode::restingZOrder(const TileNode* tile) const {
-    if (!(tileSize.height > 0.0f)) return BoardGeometry::slotZOrder(0);
-    const float row = 2.0f * tile->getPositionY() / tileSize.height - 1.0f;
+    if (!(state.tileSize.height > 0.0f)) return BoardGeometry::slotZOrder(0);
+    const float row = 2.0f * tile->getPositionY() / state.tileSize.height - 1.0f;
     int slotY = std::clamp(static_cast<int>(std::lround(row)), 0, BoardGeometry::kRows - 1);
     if (tile->getTileFloor() == 2 && slotY >= 2) slotY -= 2;
     return BoardGeometry::slotZOrder(slotY);
 }
 
 void GroundNode::snapTiles(int group) {
-    boardLocked = true;
+    state.boardLocked = true;
     const int count = getGroupCount(group);
     const std::vector<std::optional<SlotCoord>> slots = snapSlots(group);
     int k = 0;
     bool unlockScheduled = false;
-    for (size_t i = 0; i < allTiles.size(); ++i) {
-        const eng::Handle<TileNode>& tile = allTiles[i];
-        if (isPointType(tile->getTileType()) || tile->getGroup() != group) continue;
+    for (size_t i = 0; i < state.allTiles.size(); ++i) {
+        const eng::Handle<TileNode>& tile = state.allTiles[i];
+        if (TileKinds::isPointType(tile->getTileType()) || tile->getGroup() != group) continue;
         const GridNode* slot = slots[i] ? getGridNode(slots[i]->x, slots[i]->y) : nullptr;
         if (!slot) continue;
         tile->setSlotX(slot->getSlotX());
@@ -751,25 +716,25 @@ void GroundNode::snapTiles(int group) {
 }
 
 void GroundNode::snapTilesDone() {
-    boardLocked = false;
+    state.boardLocked = false;
 }
 
 bool GroundNode::isExistMovingTile() const {
-    return std::any_of(movableTiles.begin(), movableTiles.end(),
+    return std::any_of(state.movableTiles.begin(), state.movableTiles.end(),
                        [](const auto& tile) { return tile->getMoving(); });
 }
 
 void GroundNode::hideTileOutline() {
-    for (const auto& outline : outlineTiles) outline->hideTile(false);
+    for (const auto& outline : state.outlineTiles) outline->hideTile(false);
 }
 
 void GroundNode::clearTileOutlines() {
-    while (!outlineTiles.empty()) {
-        eng::Handle<TileNode> outline = outlineTiles.back();
-        outlineTiles.pop_back();
+    while (!state.outlineTiles.empty()) {
+        eng::Handle<TileNode> outline = state.outlineTiles.back();
+        state.outlineTiles.pop_back();
         outline->removeFromParent(true);
     }
-    outlineTiles.clear();
+    state.outlineTiles.clear();
 }
 
 // =============================================================================================
@@ -777,16 +742,16 @@ void GroundNode::clearTileOutlines() {
 // =============================================================================================
 
 BoardPathCheck GroundNode::pathCheck() const {
-    return BoardPathCheck(allTiles, levelData);
+    return BoardPathCheck(state.allTiles, state.levelData);
 }
 
 bool GroundNode::isConnected() {
     if (writeTileOrder()) return true;
-    while (!orderedTiles.empty()) orderedTiles.pop_back();
+    while (!state.orderedTiles.empty()) state.orderedTiles.pop_back();
     return false;
 }
 
-bool GroundNode::writeTileOrder() { return pathCheck().writeTileOrder(orderedTiles); }
+bool GroundNode::writeTileOrder() { return pathCheck().writeTileOrder(state.orderedTiles); }
 
 bool GroundNode::isSuccessWrite(TileList& path, TileNode*& current, TileNode* candidate, int& groupCount) {
     return pathCheck().isSuccessWrite(path, current, candidate, groupCount);
@@ -808,7 +773,7 @@ DIRTYPE GroundNode::getTileDir(const TileNode* from, const TileNode* to) const {
 }
 
 bool GroundNode::isExistCheckPoint() const {
-    return std::any_of(pointTiles.begin(), pointTiles.end(),
+    return std::any_of(state.pointTiles.begin(), state.pointTiles.end(),
                        [](const auto& tile) { return tile->getTileType() == TileKinds::TILE_CHECK; });
 }
 
@@ -816,123 +781,12 @@ bool GroundNode::isExistCheckPoint() const {
 // level clear
 // =============================================================================================
 
-void GroundNode::createActorNode() {
-    const TileNode* end = getEndTileNode();
-    if (!end) return;
-    eng::Handle<ActorNode> actor = ActorNode::create();
-    actor->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-    actor->setContentSize(tileSize);
-    actor->setScale(0.0f);
-    actor->setSlotX(end->getSlotX());
-    actor->setSlotY(end->getSlotY());
-    actor->setPosition(end->getPosition());
-    const int type = eng::Engine::get().settings().getInt(GameConstants::kKeyActorType,
-                                                          GameConstants::kDefaultActorType);
-    actor->initialize(static_cast<ActorNode::ACTORTYPE>(type), DIR_DOWN);
-    addChild(actor, kActorZOrder);
-    actorNode = actor;
-}
-
-void GroundNode::spawnActor() {
-    createActorNode();
-    if (!actorNode) return;
-    actorNode->runAction(eng::Together::create({
-        eng::elasticOut(eng::ScaleTo::create(kActorPopTime, 1.0f), kActorPopPeriod),
-        eng::JumpTo::create(kActorPopTime, actorNode->getPosition(), tileSize.height, 1),
-    }));
-}
-
-void GroundNode::removeActorNode() {
-    if (!actorNode) return;
-    eng::Handle<ActorNode> actor = std::move(actorNode);
-    actor->removeFromParent(true);
-}
-
-void GroundNode::clearLevel() {
-    clearedLevel = true;
-    eng::Engine::get().notifications().post(kClearLevel, eng::NoteObject{levelNumber()});
-    if (orderedTiles.empty()) return;
-    std::reverse(orderedTiles.begin(), orderedTiles.end());
-    if (!actorNode) return;
-
-    const float jumpHeight = tileSize.height;
-    // Jump to the slot, not to where the tile is drawn: the drop that completed the path may still
-    // be sliding its group home.
-    auto restingPlace = [this](const TileNode* tile) {
-        return getGridPos(tile->getSlotX(), tile->getSlotY());
-    };
-    std::vector<eng::Handle<eng::Action>> walk;
-    for (size_t i = 0; i < orderedTiles.size(); ++i) {
-        eng::Handle<TileNode> tile = orderedTiles[i];
-        if (i == 0) {
-            tile->setFrizon();
-            continue;
-        }
-        eng::Handle<TileNode> previous = orderedTiles[i - 1];
-        walk.push_back(eng::Call::create([this, previous, tile] { updateActorDir(previous.get(), tile.get()); }));
-        walk.push_back(eng::easeIn(
-            eng::JumpTo::create(kWalkJumpTime, restingPlace(tile.get()), jumpHeight, 1), kWalkEaseRate));
-        walk.push_back(eng::Call::create([this, tile] { jumpActorDone(tile.get()); }));
-    }
-    walk.push_back(eng::Call::create([this] { clearActorArrived(); }));
-    walk.push_back(eng::JumpTo::create(kArrivalHopsTime, restingPlace(orderedTiles.back().get()),
-                                       jumpHeight, kArrivalHops));
-    walk.push_back(eng::Call::create([this] { clearLevelEvent(); }));
-    actorNode->runAction(eng::Sequence::create(std::move(walk)));
-
-    for (const auto& point : pointTiles) {
-        if (!isExistOrderedTile(orderedTiles, point.get())) point->clearEvent(kOffPathFadeTime);
-    }
-}
-
-void GroundNode::updateActorDir(const TileNode* from, const TileNode* to) {
-    if (!actorNode) return;
-    actorNode->updateDir(getTileDir(from, to));
-}
-
-void GroundNode::jumpActorDone(TileNode* tile) {
-    if (!actorNode || !tile) return;
-    actorNode->setSlotX(tile->getSlotX());
-    actorNode->setSlotY(tile->getSlotY());
-    actorNode->bounce();
-    tile->setFrizon();
-    if (tile->getTileFloor() >= 2) {
-        if (TileNode* below = getTileNode(tile->getSlotX(), tile->getSlotY() - 2)) below->setFrizon();
-    }
-    playSound(eng::randomInt(AudioManager::SOUND_JUMP1, AudioManager::SOUND_JUMP3));
-}
-
-void GroundNode::clearActorArrived() {
-    if (actorNode) actorNode->updateDir(DIR_DOWN);
-    playSound(AudioManager::SOUND_ARRIVED);
-}
-
-void GroundNode::clearLevelEvent() {
-    const float height = visibleHeight();
-    const TileList tiles = allTiles;
-    for (const auto& tile : tiles) {
-        const float duration = eng::randomReal(kFlyOutMinTime, kFlyOutMaxTime);
-        const eng::Vec2 away(tile->getPositionX(), tile->getPositionY() + height);
-        TileNode* raw = tile.get();
-        tile->runAction(eng::Sequence::create({
-            eng::easeIn(eng::MoveTo::create(duration, away), kFlyOutEaseRate),
-            eng::Call::create([this, raw] { clearTile(raw); }),
-        }));
-        tile->clearEvent(duration);
-    }
-    if (actorNode) {
-        const float duration = eng::randomReal(kFlyOutMinTime, kFlyOutMaxTime);
-        const eng::Vec2 away(actorNode->getPositionX(), actorNode->getPositionY() + height);
-        actorNode->runAction(eng::Sequence::create({
-            eng::easeIn(eng::MoveTo::create(duration, away), kFlyOutEaseRate),
-            eng::Call::create([this] { removeActorNode(); }),
-        }));
-        actorNode->clearEvent(duration);
-    }
-    scheduleOnce([this](float elapsed) { clearLevelEventDone(elapsed); }, kClearDoneDelay,
-                 "clearLevelEventDone");
-}
-
-void GroundNode::clearLevelEventDone(float) {
-    eng::Engine::get().notifications().post(kClearLevelDone, eng::NoteObject{levelNumber()});
-}
+void GroundNode::createActorNode() { clearSequence.createActorNode(); }
+void GroundNode::spawnActor() { clearSequence.spawnActor(); }
+void GroundNode::removeActorNode() { clearSequence.removeActorNode(); }
+void GroundNode::clearLevel() { clearSequence.clearLevel(); }
+void GroundNode::updateActorDir(const TileNode* from, const TileNode* to) { clearSequence.updateActorDir(from, to); }
+void GroundNode::jumpActorDone(TileNode* tile) { clearSequence.jumpActorDone(tile); }
+void GroundNode::clearActorArrived() { clearSequence.clearActorArrived(); }
+void GroundNode::clearLevelEvent() { clearSequence.clearLevelEvent(); }
+void GroundNode::clearLevelEventDone(float elapsed) { clearSequence.clearLevelEventDone(elapsed); }

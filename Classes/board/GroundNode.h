@@ -15,8 +15,9 @@
 #include <optional>
 #include <vector>
 
+#include "BoardClearSequence.h"
 #include "BoardGeometry.h"
-#include "BoardTile.h"
+#include "BoardState.h"
 #include "TileKinds.h"
 #include "eng/Node.h"
 #include "eng/Sprite.h"
@@ -31,8 +32,8 @@ class TileNode;
 
 class GroundNode : public eng::Node {
 public:
-    using TileList = std::vector<eng::Handle<TileNode>>;
-    using GridList = std::vector<eng::Handle<GridNode>>;
+    using TileList = BoardState::TileList;
+    using GridList = BoardState::GridList;
 
     static eng::Handle<GroundNode> create();
 
@@ -42,7 +43,8 @@ public:
     void describe(eng::Describer& out) const override;
 
     // ---- set-up -----------------------------------------------------------------------------
-    // Builds the board of a level; the owner is kept, not owned.
+    // Builds the board of a level. The owner is named for the caller's sake; the board keeps
+    // nothing of it, since everything it tells its owner goes out as a notification.
     void initialize(int level, PlayLayer* playLayer);
     void initLevelData(int level);
     void initProperties();
@@ -50,7 +52,7 @@ public:
     void clearBaseGrids();
     void initContentSize();
     // True until the tiles have flown in, and again from the moment the level is cleared.
-    bool isClearedLevel() const { return clearedLevel; }
+    bool isClearedLevel() const { return state.clearedLevel; }
 
     // ---- coordinates and neighbours ---------------------------------------------------------
     float getGridPosX(int column, int row, bool odd) const;
@@ -150,29 +152,28 @@ public:
     void clearLevelEvent();
     void clearLevelEventDone(float elapsed);
 
+    // The height of the screen's visible part: the tiles fly in and out across it.
+    float visibleHeight() const;
+
     // ---- state, for the owner, the dump and tests -------------------------------------------
-    const eng::Size& getTileSize() const { return tileSize; }
+    const eng::Size& getTileSize() const { return state.tileSize; }
     int getPickedGroup() const { return pickedGroup; }
-    bool isBoardLocked() const { return boardLocked; }
-    LevelData* getLevelData() const { return levelData; }
-    ActorNode* getActorNode() const { return actorNode.get(); }
-    eng::Sprite* getGuideNode() const { return guideNode.get(); }
-    const GridList& getGridNodes() const { return gridNodes; }
-    const TileList& getPointTiles() const { return pointTiles; }
-    const TileList& getMovableTiles() const { return movableTiles; }
-    const TileList& getOutlineTiles() const { return outlineTiles; }
-    const TileList& getAllTiles() const { return allTiles; }
+    bool isBoardLocked() const { return state.boardLocked; }
+    LevelData* getLevelData() const { return state.levelData; }
+    ActorNode* getActorNode() const { return state.actorNode.get(); }
+    eng::Sprite* getGuideNode() const { return state.guideNode.get(); }
+    const GridList& getGridNodes() const { return state.gridNodes; }
+    const TileList& getPointTiles() const { return state.pointTiles; }
+    const TileList& getMovableTiles() const { return state.movableTiles; }
+    const TileList& getOutlineTiles() const { return state.outlineTiles; }
+    const TileList& getAllTiles() const { return state.allTiles; }
     // The path found by the last successful check (reversed once the clear has started).
-    const TileList& getOrderedTileList() const { return orderedTiles; }
+    const TileList& getOrderedTileList() const { return state.orderedTiles; }
 
 private:
-    int levelNumber() const;
-    int endGroup() const;
-    bool isStaticGroup(int group) const;
     int tileZOrder(const TileNode* tile, const GridNode* slot) const;
     // A point of the parent's space in the board's space.
     eng::Vec2 toBoardSpace(const eng::Vec2& parentPoint) const;
-    float visibleHeight() const;
     // Counts the tiles that have flown in; the last one opens the board.
     void tileLanded();
     // The part of the board, in its own space, that is on the screen: where every piece must
@@ -192,9 +193,8 @@ private:
     // The rules' view of the tiles as they are now.
     BoardPathCheck pathCheck() const;
 
-    BoardGeometry geometry{0.0f};
-
-    eng::Size tileSize;
+    BoardState state;
+    BoardClearSequence clearSequence{*this, state};
     eng::Vec2 lastTouch;
     int pickedGroup = 0;
     // The drag: where the touch lifted the group, how far the group has moved since, and the
@@ -203,17 +203,4 @@ private:
     eng::Vec2 dragOffset;
     eng::Vec2 dragLow;
     eng::Vec2 dragHigh;
-    int tilesInFlight = 0;
-    bool clearedLevel = true;
-    bool boardLocked = true;
-    PlayLayer* playLayer = nullptr;
-    GridList gridNodes;
-    TileList pointTiles;
-    TileList movableTiles;
-    TileList outlineTiles;
-    TileList allTiles;
-    TileList orderedTiles;
-    LevelData* levelData = nullptr;
-    eng::Handle<ActorNode> actorNode;
-    eng::Handle<eng::Sprite> guideNode;
 };
