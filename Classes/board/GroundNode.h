@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "BoardClearSequence.h"
+#include "BoardDrag.h"
 #include "BoardGeometry.h"
 #include "BoardState.h"
 #include "TileKinds.h"
@@ -105,16 +106,10 @@ public:
     eng::Vec2 getTutBeginPos() const;
     eng::Vec2 getTutEndPos() const;
 
-    // ---- dragging, in the parent's coordinates ----------------------------------------------
-    // True when a group was picked up; only then are move and end forwarded.
+    // ---- dragging, in the parent's coordinates (see BoardDrag) --------------------------------
     bool touchBegin(const eng::Vec2& point);
-    // The movable piece a touch at a point of the board's space lifts: of those whose hit shape
-    // holds the point, the one drawn in front (pieces with a picture before those without).
     TileNode* getTouchedTile(const eng::Vec2& point) const;
-    // Moves the lifted group with the touch, but never past the edge of the board's part that is
-    // on the screen.
     void touchMove(const eng::Vec2& point);
-    // Drops the group: it snaps when a free slot lies under every tile, else it rests where it is.
     void touchEnd(const eng::Vec2& point);
     bool isPossibleSnap(int group) const;
     void snapTiles(int group);
@@ -152,12 +147,19 @@ public:
     void clearLevelEvent();
     void clearLevelEventDone(float elapsed);
 
+    // The part of the board, in its own space, that is on the screen: where every piece must
+    // stay. The whole board while it is not on a running scene.
+    eng::Rect reachArea() const;
+    // The box around the top faces of a group's movable tiles.
+    eng::Rect groupExtent(int group) const;
+    // The drawing order (without the base) of a tile settled in a slot.
+    int tileZOrder(const TileNode* tile, const GridNode* slot) const;
     // The height of the screen's visible part: the tiles fly in and out across it.
     float visibleHeight() const;
 
     // ---- state, for the owner, the dump and tests -------------------------------------------
     const eng::Size& getTileSize() const { return state.tileSize; }
-    int getPickedGroup() const { return pickedGroup; }
+    int getPickedGroup() const { return drag.getPickedGroup(); }
     bool isBoardLocked() const { return state.boardLocked; }
     LevelData* getLevelData() const { return state.levelData; }
     ActorNode* getActorNode() const { return state.actorNode.get(); }
@@ -171,36 +173,15 @@ public:
     const TileList& getOrderedTileList() const { return state.orderedTiles; }
 
 private:
-    int tileZOrder(const TileNode* tile, const GridNode* slot) const;
-    // A point of the parent's space in the board's space.
-    eng::Vec2 toBoardSpace(const eng::Vec2& parentPoint) const;
     // Counts the tiles that have flown in; the last one opens the board.
     void tileLanded();
-    // The part of the board, in its own space, that is on the screen: where every piece must
-    // stay. The whole board while it is not on a running scene.
-    eng::Rect reachArea() const;
-    // The box around the top faces of a group's movable tiles.
-    eng::Rect groupExtent(int group) const;
     // Where the shuffle puts a group's lowest tile: random in the band, the group inside the width.
     float randomBandX(int group, float lowestX) const;
-    // The slot each tile of the dragged group would snap into, by position in allTiles.
-    std::vector<std::optional<SlotCoord>> snapSlots(int group) const;
-    // Gives a group dropped without snapping the drawing order of where it now lies.
-    void restTiles(int group);
-    // The drawing order (without the base) of the slot row a tile rests over.
-    int restingZOrder(const TileNode* tile) const;
 
     // The rules' view of the tiles as they are now.
     BoardPathCheck pathCheck() const;
 
     BoardState state;
     BoardClearSequence clearSequence{*this, state};
-    eng::Vec2 lastTouch;
-    int pickedGroup = 0;
-    // The drag: where the touch lifted the group, how far the group has moved since, and the
-    // offsets that keep it inside the reach area.
-    eng::Vec2 liftTouch;
-    eng::Vec2 dragOffset;
-    eng::Vec2 dragLow;
-    eng::Vec2 dragHigh;
+    BoardDrag drag{*this, state};
 };
