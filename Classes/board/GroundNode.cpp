@@ -7,6 +7,7 @@
 
 #include "BoardClearSequence.h"
 #include "BoardDrag.h"
+#include "BoardSetUp.h"
 #include "BoardPathCheck.h"
 #include "GridNode.h"
 #include "LevelData.h"
@@ -15,7 +16,6 @@
 #include "eng/Actions.h"
 #include "eng/Engine.h"
 #include "eng/Log.h"
-#include "eng/Random.h"
 #include "NotificationNames.h"
 
 namespace {
@@ -27,23 +27,15 @@ constexpr int kRowPairs = BoardGeometry::kRows / 2;
 constexpr int kRowCount = BoardGeometry::kRows;
 
 // ---- drawing order ----------------------------------------------------------------------------
-constexpr int kTileBaseZOrder = 1000;
 constexpr int kGuideZOrder = 0;
 
 // ---- set-up -----------------------------------------------------------------------------------
-constexpr int kLastLevelWithOutlines = 3;
-constexpr int kFirstMovableGroup = 2;
-constexpr float kFlyInMinTime = 1.0f;
-constexpr float kFlyInMaxTime = 1.5f;
-constexpr float kFlyInEaseRate = 3.0f;
 constexpr const char* kGuidePicture = "grid_guide.png";
 constexpr float kGuideShowTime = 0.5f;
 constexpr float kGuideHideTime = 0.3f;
 constexpr int kTutorialGroup = 2;
 constexpr int kTutorialEndSlotX = 5;
 constexpr int kTutorialEndSlotY = 16;
-
-constexpr const char* kNextLevelDone = NotificationNames::kNextLevelDone;
 
 }  // namespace
 
@@ -292,141 +284,16 @@ int GroundNode::tileZOrder(const TileNode* tile, const GridNode* slot) const {
     return z;
 }
 
-void GroundNode::spawnTiles(int level) {
-    if (!state.levelData) {
-        eng::log("could not found level data : %d", level);
-        return;
-    }
-    for (int i = 0; i < state.levelData->getCount(); ++i) {
-        GridNode* slot = getGridNode(state.levelData->getSlotX(i), state.levelData->getSlotY(i));
-        if (!slot) continue;
-        eng::Handle<TileNode> tile(spawnTile(slot, i));
-        tile->setIndex(i);
-        if (TileKinds::isPointType(tile->getTileType())) {
-            state.pointTiles.push_back(tile);
-        } else {
-            state.movableTiles.push_back(tile);
-        }
-        state.allTiles.push_back(tile);
-    }
-}
-
-TileNode* GroundNode::spawnTile(GridNode* slot, int index) {
-    const auto type = static_cast<TileKinds::TILETYPE>(state.levelData->getTileType(index));
-    const auto color = static_cast<TileKinds::COLORTYPE>(state.levelData->getColorType(index));
-    const int floor = state.levelData->getTileFloor(index);
-    const int group = state.levelData->getTileGroup(index);
-    const bool groupRoot = state.levelData->isGroupRoot(index);
-
-    auto makeTile = [&](TileKinds::TILETYPE shownType) {
-        eng::Handle<TileNode> made = TileNode::create();
-        made->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-        made->setContentSize(state.tileSize);
-        made->setGridX(1);
-        made->setGridY(1);
-        made->setGroup(group);
-        made->setGroupPoint(groupRoot);
-        made->setSlotX(slot->getSlotX());
-        made->setSlotY(slot->getSlotY());
-        made->setBaseZorder(kTileBaseZOrder);
-        made->setPosition(slot->getPosition());
-        made->initialize(shownType, color, floor);
-        return made;
-    };
-
-    eng::Handle<TileNode> tile = makeTile(type);
-    tile->setVisible(false);
-    if (state.isStaticGroup(group)) tile->setStatic();
-    const int z = tileZOrder(tile.get(), slot);
-    addChild(tile, kTileBaseZOrder + z);
-
-    if (TileKinds::isPointType(type)) {
-        tile->setMoving(false);
-        return tile.get();
-    }
-    if (LevelManager::getInstance()->getCurLevel() > kLastLevelWithOutlines) return tile.get();
-
-    eng::Handle<TileNode> outline = makeTile(TileKinds::TILE_HINT);
-    outline->setMoving(false);
-    outline->hideTile(true);
-    addChild(outline, tile->getLocalZOrder());
-    state.outlineTiles.push_back(outline);
-    return tile.get();
-}
-
-void GroundNode::mixTiles() {
-    const int lastGroup = state.endGroup();
-    const float bandY = getGridPosY(0, 13, true);
-    for (int group = kFirstMovableGroup; group <= lastGroup; ++group) {
-        if (state.isStaticGroup(group)) continue;
-        const TileNode* lowest = getGroupDefaultTile(group);
-        if (!lowest) {
-            eng::log("could not found default tile : %d", group);
-            return;
-        }
-        const eng::Vec2 target(randomBandX(group, lowest->getPositionX()), bandY);
-        const eng::Vec2 offset = target - lowest->getPosition();
-        for (const auto& tile : state.movableTiles) {
-            if (tile->getGroup() != group) continue;
-            tile->setPosition(tile->getPosition() + offset);
-            tile->setMoving(true);
-        }
-    }
-}
-
-// A random x in the band for the group's lowest tile, at `lowestX` now, such that the whole
-// group stays inside the reach area's width. A group too wide for that keeps to the width; one
-// wider than the width is centred.
-float GroundNode::randomBandX(int group, float lowestX) const {
-    const float bandLeft = getGridPosX(1, 0, true);
-    const float bandRight = getGridPosX(7, 0, true);
-    const eng::Rect extent = groupExtent(group);
-    const eng::Rect area = reachArea();
-    const float fitLeft = area.getMinX() + (lowestX - extent.getMinX());
-    const float fitRight = area.getMaxX() - (extent.getMaxX() - lowestX);
-    float low = std::max(bandLeft, fitLeft);
-    float high = std::min(bandRight, fitRight);
-    if (low > high) {
-        low = fitLeft;
-        high = fitRight;
-    }
-    if (low > high) low = high = (fitLeft + fitRight) / 2.0f;
-    return eng::randomReal(low, high);
-}
+void GroundNode::spawnTiles(int level) { setUp.spawnTiles(level); }
+TileNode* GroundNode::spawnTile(GridNode* slot, int index) { return setUp.spawnTile(slot, index); }
+void GroundNode::mixTiles() { setUp.mixTiles(); }
 
 float GroundNode::visibleHeight() const {
     return eng::Engine::get().view().getVisibleSize().height;
 }
 
-void GroundNode::showTiles() {
-    const float height = visibleHeight();
-    state.tilesInFlight = static_cast<int>(state.allTiles.size());
-    for (const auto& tile : state.allTiles) {
-        const eng::Vec2 target = tile->getPosition();
-        tile->setPosition(target.x, target.y - height);
-        tile->setVisible(true);
-        const float duration = eng::randomReal(kFlyInMinTime, kFlyInMaxTime);
-        std::vector<eng::Handle<eng::Action>> steps{
-            eng::easeOut(eng::MoveTo::create(duration, target), kFlyInEaseRate),
-            eng::Call::create([this] { tileLanded(); }),
-        };
-        if (TileKinds::isEndType(tile->getTileType())) steps.push_back(eng::Call::create([this] { spawnActor(); }));
-        tile->runAction(eng::Sequence::create(std::move(steps)));
-    }
-}
-
-// The board opens when the last tile to land has landed, not the last in level order: the
-// flights take random times, and a group lifted while a piece of it still flies would be torn.
-void GroundNode::tileLanded() {
-    if (--state.tilesInFlight == 0) showTilesDone();
-}
-
-void GroundNode::showTilesDone() {
-    state.clearedLevel = false;
-    eng::Engine::get().notifications().post(kNextLevelDone);
-    for (const auto& outline : state.outlineTiles) outline->showTile();
-    state.boardLocked = false;
-}
+void GroundNode::showTiles() { setUp.showTiles(); }
+void GroundNode::showTilesDone() { setUp.showTilesDone(); }
 
 void GroundNode::createGuideNode() {
     state.guideNode = eng::Sprite::create(kGuidePicture);

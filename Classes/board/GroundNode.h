@@ -18,6 +18,7 @@
 #include "BoardClearSequence.h"
 #include "BoardDrag.h"
 #include "BoardGeometry.h"
+#include "BoardSetUp.h"
 #include "BoardState.h"
 #include "TileKinds.h"
 #include "eng/Node.h"
@@ -173,15 +174,11 @@ public:
     const TileList& getOrderedTileList() const { return state.orderedTiles; }
 
 private:
-    // Counts the tiles that have flown in; the last one opens the board.
-    void tileLanded();
-    // Where the shuffle puts a group's lowest tile: random in the band, the group inside the width.
-    float randomBandX(int group, float lowestX) const;
-
     // The rules' view of the tiles as they are now.
     BoardPathCheck pathCheck() const;
 
     BoardState state;
     BoardClearSequence clearSequence{*this, state};
     BoardDrag drag{*this, state};
+    BoardSetUp setUp{*this, state};
 };
