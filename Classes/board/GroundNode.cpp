@@ -3,23 +3,19 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <tuple>
 #include <utility>
 
-#include "ActorNode.h"
-#include "AudioManager.h"
-#include "BoardTile.h"
-#include "GameConstants.h"
+#include "BoardClearSequence.h"
+#include "BoardDrag.h"
+#include "BoardSetUp.h"
+#include "BoardPathCheck.h"
 #include "GridNode.h"
 #include "LevelData.h"
 #include "LevelManager.h"
-#include "PathWalker.h"
-#include "SnapRule.h"
 #include "TileNode.h"
 #include "eng/Actions.h"
 #include "eng/Engine.h"
 #include "eng/Log.h"
-#include "eng/Random.h"
 #include "NotificationNames.h"
 
 namespace {
@@ -31,69 +27,15 @@ constexpr int kRowPairs = BoardGeometry::kRows / 2;
 constexpr int kRowCount = BoardGeometry::kRows;
 
 // ---- drawing order ----------------------------------------------------------------------------
-constexpr int kTileBaseZOrder = 1000;
-constexpr int kLiftZOrder = 1000;
 constexpr int kGuideZOrder = 0;
-constexpr int kActorZOrder = 10000;
 
 // ---- set-up -----------------------------------------------------------------------------------
-constexpr int kLastLevelWithOutlines = 3;
-constexpr int kStaticEndGroup = 6;
-constexpr int kFirstMovableGroup = 2;
-constexpr float kFlyInMinTime = 1.0f;
-constexpr float kFlyInMaxTime = 1.5f;
-constexpr float kFlyInEaseRate = 3.0f;
 constexpr const char* kGuidePicture = "grid_guide.png";
 constexpr float kGuideShowTime = 0.5f;
 constexpr float kGuideHideTime = 0.3f;
 constexpr int kTutorialGroup = 2;
 constexpr int kTutorialEndSlotX = 5;
 constexpr int kTutorialEndSlotY = 16;
-
-// ---- dragging ---------------------------------------------------------------------------------
-constexpr float kSnapStagger = 0.025f;
-constexpr float kSnapDipRatio = 0.2f;
-constexpr float kSnapDipTime = 0.05f;
-constexpr float kSnapSettleTime = 0.1f;
-
-// ---- level clear ------------------------------------------------------------------------------
-constexpr float kActorPopTime = 0.5f;
-constexpr float kActorPopPeriod = 3.0f;
-constexpr float kWalkJumpTime = 0.3f;
-constexpr float kWalkEaseRate = 3.0f;
-constexpr float kArrivalHopsTime = 1.0f;
-constexpr int kArrivalHops = 3;
-constexpr float kOffPathFadeTime = 1.5f;
-constexpr float kFlyOutMinTime = 1.0f;
-constexpr float kFlyOutMaxTime = 2.5f;
-constexpr float kFlyOutEaseRate = 3.0f;
-constexpr float kClearDoneDelay = 2.5f;
-
-constexpr const char* kNextLevelDone = NotificationNames::kNextLevelDone;
-constexpr const char* kClearLevel = NotificationNames::kClearLevel;
-constexpr const char* kClearLevelDone = NotificationNames::kClearLevelDone;
-
-bool isPointType(int type) {
-    return type == TileKinds::TILE_BEGIN || type == TileKinds::TILE_END ||
-           type == TileKinds::TILE_CHECK || type == TileKinds::TILE_LOOP;
-}
-
-bool isEndType(int type) {
-    return type == TileKinds::TILE_END || type == TileKinds::TILE_LOOP;
-}
-
-void playSound(int kind) {
-    AudioManager::getInstance()->playAudio(kind);
-}
-
-// The range of offsets [low, high] along one axis that keeps a span [spanLow, spanHigh] inside
-// [areaLow, areaHigh]; a span already outside may stay where it is.
-std::pair<float, float> offsetRange(float spanLow, float spanHigh, float areaLow, float areaHigh) {
-    float low = areaLow - spanLow;
-    float high = areaHigh - spanHigh;
-    if (low > high) low = high = (low + high) / 2.0f;
-    return {std::min(low, 0.0f), std::max(high, 0.0f)};
-}
 
 }  // namespace
 
@@ -119,18 +61,17 @@ GroundNode::~GroundNode() {
 
 void GroundNode::describe(eng::Describer& out) const {
     eng::Node::describe(out);
-    out.field("level", levelNumber());
-    out.field("clearedLevel", clearedLevel);
-    out.field("boardLocked", boardLocked);
-    out.field("pickedGroup", pickedGroup);
+    out.field("level", state.levelNumber());
+    out.field("clearedLevel", state.clearedLevel);
+    out.field("boardLocked", state.boardLocked);
+    out.field("pickedGroup", drag.getPickedGroup());
     std::vector<int> order;
-    order.reserve(orderedTiles.size());
-    for (const auto& tile : orderedTiles) order.push_back(tile->getIndex());
+    order.reserve(state.orderedTiles.size());
+    for (const auto& tile : state.orderedTiles) order.push_back(tile->getIndex());
     out.field("orderedTiles", order);
 }
 
-void GroundNode::initialize(int level, PlayLayer* owner) {
-    playLayer = owner;
+void GroundNode::initialize(int level, PlayLayer*) {
     initLevelData(level);
     initProperties();
     createBaseGrids();
@@ -141,28 +82,28 @@ void GroundNode::initialize(int level, PlayLayer* owner) {
 }
 
 void GroundNode::initLevelData(int level) {
-    levelData = LevelManager::getInstance()->getData(level);
+    state.levelData = LevelManager::getInstance()->getData(level);
 }
 
 void GroundNode::initProperties() {
     if (getContentSize().width <= 0.0f) {
         eng::log("GroundNode::initialize: the board has no width; set its content size before initialize");
     }
-    geometry = BoardGeometry(getContentSize().width);
-    tileSize = geometry.slotSize();
-    pointTiles.clear();
-    movableTiles.clear();
-    outlineTiles.clear();
-    allTiles.clear();
-    orderedTiles.clear();
-    gridNodes.clear();
+    state.geometry = BoardGeometry(getContentSize().width);
+    state.tileSize = state.geometry.slotSize();
+    state.pointTiles.clear();
+    state.movableTiles.clear();
+    state.outlineTiles.clear();
+    state.allTiles.clear();
+    state.orderedTiles.clear();
+    state.gridNodes.clear();
 }
 
 void GroundNode::createBaseGrids() {
     auto addSlot = [this](int slotX, int slotY, int zOrder, float x, float y) {
         eng::Handle<GridNode> slot = GridNode::create();
         slot->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-        slot->setContentSize(tileSize);
+        slot->setContentSize(state.tileSize);
         slot->setPositionX(x);
         slot->setPositionY(y);
         slot->setSlotX(slotX);
@@ -170,7 +111,7 @@ void GroundNode::createBaseGrids() {
         slot->setLocalZOrder(zOrder);
         slot->initialize();
         addChild(slot, zOrder);
-        gridNodes.push_back(slot);
+        state.gridNodes.push_back(slot);
     };
     for (int c = 0; c < kEvenRowColumns; ++c) {
         for (int r = 0; r < kRowPairs; ++r) {
@@ -186,19 +127,19 @@ void GroundNode::createBaseGrids() {
 }
 
 void GroundNode::clearBaseGrids() {
-    while (!gridNodes.empty()) {
-        eng::Handle<GridNode> slot = gridNodes.back();
-        gridNodes.pop_back();
+    while (!state.gridNodes.empty()) {
+        eng::Handle<GridNode> slot = state.gridNodes.back();
+        state.gridNodes.pop_back();
         slot->removeFromParent(true);
     }
-    gridNodes.clear();
+    state.gridNodes.clear();
 }
 
 void GroundNode::initContentSize() {
-    if (gridNodes.empty()) return;
-    float bottom = gridNodes.front()->getBoundingBox().getMinY();
-    float top = gridNodes.front()->getBoundingBox().getMaxY();
-    for (const auto& slot : gridNodes) {
+    if (state.gridNodes.empty()) return;
+    float bottom = state.gridNodes.front()->getBoundingBox().getMinY();
+    float top = state.gridNodes.front()->getBoundingBox().getMaxY();
+    for (const auto& slot : state.gridNodes) {
         const eng::Rect box = slot->getBoundingBox();
         bottom = std::min(bottom, box.getMinY());
         top = std::max(top, box.getMaxY());
@@ -211,11 +152,11 @@ void GroundNode::initContentSize() {
 // =============================================================================================
 
 float GroundNode::getGridPosX(int column, int row, bool odd) const {
-    return geometry.getGridPosX(column, row, odd);
+    return state.geometry.getGridPosX(column, row, odd);
 }
 
 float GroundNode::getGridPosY(int column, int row, bool odd) const {
-    return geometry.getGridPosY(column, row, odd);
+    return state.geometry.getGridPosY(column, row, odd);
 }
 
 eng::Vec2 GroundNode::getGridPos(int slotX, int slotY) const {
@@ -237,7 +178,7 @@ eng::Vec2 GroundNode::getDownRightGrid(int slotX, int slotY) const { return Boar
 // =============================================================================================
 
 GridNode* GroundNode::getGridNode(int slotX, int slotY) const {
-    for (const auto& slot : gridNodes) {
+    for (const auto& slot : state.gridNodes) {
         if (slot->getSlotX() == slotX && slot->getSlotY() == slotY) return slot.get();
     }
     return nullptr;
@@ -246,12 +187,12 @@ GridNode* GroundNode::getGridNode(int slotX, int slotY) const {
 // Found from the grid's lattice rather than by asking each slot, so that a point on a border
 // belongs to exactly one slot however the arithmetic rounds.
 GridNode* GroundNode::getGridNode(const eng::Vec2& point) const {
-    const std::optional<SlotCoord> slot = geometry.slotAtPoint(point);
+    const std::optional<SlotCoord> slot = state.geometry.slotAtPoint(point);
     return slot ? getGridNode(slot->x, slot->y) : nullptr;
 }
 
 TileNode* GroundNode::getTileNode(int slotX, int slotY) const {
-    for (const auto& tile : allTiles) {
+    for (const auto& tile : state.allTiles) {
         if (tile->getSlotX() == slotX && tile->getSlotY() == slotY) return tile.get();
     }
     return nullptr;
@@ -262,7 +203,7 @@ TileNode* GroundNode::getTileNode(const eng::Vec2& slot) const {
 }
 
 TileNode* GroundNode::getTileNode(int index) const {
-    for (const auto& tile : allTiles) {
+    for (const auto& tile : state.allTiles) {
         if (tile->getIndex() == index) return tile.get();
     }
     return nullptr;
@@ -274,7 +215,7 @@ TileNode* GroundNode::getTileNode(const GridNode* slot) const {
 }
 
 TileNode* GroundNode::getBeginTileNode() const {
-    for (const auto& tile : pointTiles) {
+    for (const auto& tile : state.pointTiles) {
         const int type = tile->getTileType();
         if (type == TileKinds::TILE_BEGIN || type == TileKinds::TILE_LOOP) return tile.get();
     }
@@ -282,15 +223,15 @@ TileNode* GroundNode::getBeginTileNode() const {
 }
 
 TileNode* GroundNode::getEndTileNode() const {
-    for (const auto& tile : pointTiles) {
-        if (isEndType(tile->getTileType())) return tile.get();
+    for (const auto& tile : state.pointTiles) {
+        if (TileKinds::isEndType(tile->getTileType())) return tile.get();
     }
     return nullptr;
 }
 
 TileNode* GroundNode::getGroupDefaultTile(int group) const {
     TileNode* lowest = nullptr;
-    for (const auto& tile : movableTiles) {
+    for (const auto& tile : state.movableTiles) {
         if (tile->getGroup() != group) continue;
         if (!lowest || tile->getPositionY() < lowest->getPositionY()) lowest = tile.get();
     }
@@ -299,7 +240,7 @@ TileNode* GroundNode::getGroupDefaultTile(int group) const {
 
 GridNode* GroundNode::getUpFloorGridNode(int group, const TileNode* tile) const {
     if (!tile) return nullptr;
-    for (const auto& other : movableTiles) {
+    for (const auto& other : state.movableTiles) {
         if (other->getGroup() == group && other->getSlotX() == tile->getSlotX() &&
             other->getTileFloor() == tile->getTileFloor() + 1) {
             return getGridNode(other->getSlotX(), other->getSlotY());
@@ -310,7 +251,7 @@ GridNode* GroundNode::getUpFloorGridNode(int group, const TileNode* tile) const 
 
 GridNode* GroundNode::getDownFloorGridNode(int group, const TileNode* tile) const {
     if (!tile) return nullptr;
-    for (const auto& other : movableTiles) {
+    for (const auto& other : state.movableTiles) {
         if (other->getGroup() == group && other->getSlotX() == tile->getSlotX() &&
             other->getTileFloor() == tile->getTileFloor() - 1) {
             return getGridNode(other->getSlotX(), other->getSlotY());
@@ -320,7 +261,7 @@ GridNode* GroundNode::getDownFloorGridNode(int group, const TileNode* tile) cons
 }
 
 int GroundNode::getGroupCount(int group) const {
-    return static_cast<int>(std::count_if(movableTiles.begin(), movableTiles.end(),
+    return static_cast<int>(std::count_if(state.movableTiles.begin(), state.movableTiles.end(),
                                           [group](const auto& tile) { return tile->getGroup() == group; }));
 }
 
@@ -328,17 +269,8 @@ int GroundNode::getGroupCount(int group) const {
 // tiles: spawn, shuffle, reveal
 // =============================================================================================
 
-int GroundNode::levelNumber() const {
-    return levelData ? levelData->getLevel() : 0;
-}
 
-int GroundNode::endGroup() const {
-    return levelData ? levelData->getEndGroup() : 0;
-}
 
-bool GroundNode::isStaticGroup(int group) const {
-    return endGroup() >= kStaticEndGroup && group == endGroup();
-}
 
 // Raised pieces of floor 2 are drawn with the row of the piece they stand on, so they are not
 // hidden behind the pieces in front of that one.
@@ -352,173 +284,48 @@ int GroundNode::tileZOrder(const TileNode* tile, const GridNode* slot) const {
     return z;
 }
 
-void GroundNode::spawnTiles(int level) {
-    if (!levelData) {
-        eng::log("could not found level data : %d", level);
-        return;
-    }
-    for (int i = 0; i < levelData->getCount(); ++i) {
-        GridNode* slot = getGridNode(levelData->getSlotX(i), levelData->getSlotY(i));
-        if (!slot) continue;
-        eng::Handle<TileNode> tile(spawnTile(slot, i));
-        tile->setIndex(i);
-        if (isPointType(tile->getTileType())) {
-            pointTiles.push_back(tile);
-        } else {
-            movableTiles.push_back(tile);
-        }
-        allTiles.push_back(tile);
-    }
-}
-
-TileNode* GroundNode::spawnTile(GridNode* slot, int index) {
-    const auto type = static_cast<TileKinds::TILETYPE>(levelData->getTileType(index));
-    const auto color = static_cast<TileKinds::COLORTYPE>(levelData->getColorType(index));
-    const int floor = levelData->getTileFloor(index);
-    const int group = levelData->getTileGroup(index);
-    const bool groupRoot = levelData->isGroupRoot(index);
-
-    auto makeTile = [&](TileKinds::TILETYPE shownType) {
-        eng::Handle<TileNode> made = TileNode::create();
-        made->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-        made->setContentSize(tileSize);
-        made->setGridX(1);
-        made->setGridY(1);
-        made->setGroup(group);
-        made->setGroupPoint(groupRoot);
-        made->setSlotX(slot->getSlotX());
-        made->setSlotY(slot->getSlotY());
-        made->setBaseZorder(kTileBaseZOrder);
-        made->setPosition(slot->getPosition());
-        made->initialize(shownType, color, floor);
-        return made;
-    };
-
-    eng::Handle<TileNode> tile = makeTile(type);
-    tile->setVisible(false);
-    if (isStaticGroup(group)) tile->setStatic();
-    const int z = tileZOrder(tile.get(), slot);
-    addChild(tile, kTileBaseZOrder + z);
-
-    if (isPointType(type)) {
-        tile->setMoving(false);
-        return tile.get();
-    }
-    if (LevelManager::getInstance()->getCurLevel() > kLastLevelWithOutlines) return tile.get();
-
-    eng::Handle<TileNode> outline = makeTile(TileKinds::TILE_HINT);
-    outline->setMoving(false);
-    outline->hideTile(true);
-    addChild(outline, tile->getLocalZOrder());
-    outlineTiles.push_back(outline);
-    return tile.get();
-}
-
-void GroundNode::mixTiles() {
-    const int lastGroup = endGroup();
-    const float bandY = getGridPosY(0, 13, true);
-    for (int group = kFirstMovableGroup; group <= lastGroup; ++group) {
-        if (isStaticGroup(group)) continue;
-        const TileNode* lowest = getGroupDefaultTile(group);
-        if (!lowest) {
-            eng::log("could not found default tile : %d", group);
-            return;
-        }
-        const eng::Vec2 target(randomBandX(group, lowest->getPositionX()), bandY);
-        const eng::Vec2 offset = target - lowest->getPosition();
-        for (const auto& tile : movableTiles) {
-            if (tile->getGroup() != group) continue;
-            tile->setPosition(tile->getPosition() + offset);
-            tile->setMoving(true);
-        }
-    }
-}
-
-// A random x in the band for the group's lowest tile, at `lowestX` now, such that the whole
-// group stays inside the reach area's width. A group too wide for that keeps to the width; one
-// wider than the width is centred.
-float GroundNode::randomBandX(int group, float lowestX) const {
-    const float bandLeft = getGridPosX(1, 0, true);
-    const float bandRight = getGridPosX(7, 0, true);
-    const eng::Rect extent = groupExtent(group);
-    const eng::Rect area = reachArea();
-    const float fitLeft = area.getMinX() + (lowestX - extent.getMinX());
-    const float fitRight = area.getMaxX() - (extent.getMaxX() - lowestX);
-    float low = std::max(bandLeft, fitLeft);
-    float high = std::min(bandRight, fitRight);
-    if (low > high) {
-        low = fitLeft;
-        high = fitRight;
-    }
-    if (low > high) low = high = (fitLeft + fitRight) / 2.0f;
-    return eng::randomReal(low, high);
-}
+void GroundNode::spawnTiles(int level) { setUp.spawnTiles(level); }
+TileNode* GroundNode::spawnTile(GridNode* slot, int index) { return setUp.spawnTile(slot, index); }
+void GroundNode::mixTiles() { setUp.mixTiles(); }
 
 float GroundNode::visibleHeight() const {
     return eng::Engine::get().view().getVisibleSize().height;
 }
 
-void GroundNode::showTiles() {
-    const float height = visibleHeight();
-    tilesInFlight = static_cast<int>(allTiles.size());
-    for (const auto& tile : allTiles) {
-        const eng::Vec2 target = tile->getPosition();
-        tile->setPosition(target.x, target.y - height);
-        tile->setVisible(true);
-        const float duration = eng::randomReal(kFlyInMinTime, kFlyInMaxTime);
-        std::vector<eng::Handle<eng::Action>> steps{
-            eng::easeOut(eng::MoveTo::create(duration, target), kFlyInEaseRate),
-            eng::Call::create([this] { tileLanded(); }),
-        };
-        if (isEndType(tile->getTileType())) steps.push_back(eng::Call::create([this] { spawnActor(); }));
-        tile->runAction(eng::Sequence::create(std::move(steps)));
-    }
-}
-
-// The board opens when the last tile to land has landed, not the last in level order: the
-// flights take random times, and a group lifted while a piece of it still flies would be torn.
-void GroundNode::tileLanded() {
-    if (--tilesInFlight == 0) showTilesDone();
-}
-
-void GroundNode::showTilesDone() {
-    clearedLevel = false;
-    eng::Engine::get().notifications().post(kNextLevelDone);
-    for (const auto& outline : outlineTiles) outline->showTile();
-    boardLocked = false;
-}
+void GroundNode::showTiles() { setUp.showTiles(); }
+void GroundNode::showTilesDone() { setUp.showTilesDone(); }
 
 void GroundNode::createGuideNode() {
-    guideNode = eng::Sprite::create(kGuidePicture);
-    if (!guideNode) return;
-    guideNode->setAnchorPoint(eng::Vec2(0.0f, 0.0f));
-    const float pictureWidth = guideNode->getContentSize().width;
-    if (pictureWidth > 0.0f) guideNode->setScale(getContentSize().width / pictureWidth);
-    guideNode->setPosition(0.0f, 0.0f);
-    guideNode->setOpacity(0);
-    addChild(guideNode, kGuideZOrder);
+    state.guideNode = eng::Sprite::create(kGuidePicture);
+    if (!state.guideNode) return;
+    state.guideNode->setAnchorPoint(eng::Vec2(0.0f, 0.0f));
+    const float pictureWidth = state.guideNode->getContentSize().width;
+    if (pictureWidth > 0.0f) state.guideNode->setScale(getContentSize().width / pictureWidth);
+    state.guideNode->setPosition(0.0f, 0.0f);
+    state.guideNode->setOpacity(0);
+    addChild(state.guideNode, kGuideZOrder);
 }
 
 void GroundNode::removeGuideNode() {
-    if (!guideNode) return;
-    guideNode->removeFromParent(true);
-    guideNode.reset();
+    if (!state.guideNode) return;
+    state.guideNode->removeFromParent(true);
+    state.guideNode.reset();
 }
 
 void GroundNode::showGuideNode() {
-    if (!guideNode) return;
-    guideNode->stopAllActions();
-    guideNode->runAction(eng::FadeTo::create(kGuideShowTime, 255));
+    if (!state.guideNode) return;
+    state.guideNode->stopAllActions();
+    state.guideNode->runAction(eng::FadeTo::create(kGuideShowTime, 255));
 }
 
 void GroundNode::hideGuideNode() {
-    if (!guideNode) return;
-    guideNode->stopAllActions();
-    guideNode->runAction(eng::FadeTo::create(kGuideHideTime, 0));
+    if (!state.guideNode) return;
+    state.guideNode->stopAllActions();
+    state.guideNode->runAction(eng::FadeTo::create(kGuideHideTime, 0));
 }
 
 void GroundNode::clearTiles() {
-    while (!allTiles.empty()) clearTile(allTiles.back().get());
+    while (!state.allTiles.empty()) clearTile(state.allTiles.back().get());
 }
 
 void GroundNode::clearTile(TileNode* tile) {
@@ -528,15 +335,15 @@ void GroundNode::clearTile(TileNode* tile) {
     auto forget = [tile](TileList& list) {
         list.erase(std::remove(list.begin(), list.end(), tile), list.end());
     };
-    forget(allTiles);
-    forget(pointTiles);
-    forget(movableTiles);
+    forget(state.allTiles);
+    forget(state.pointTiles);
+    forget(state.movableTiles);
     tile->removeFromParent(true);
 }
 
 eng::Vec2 GroundNode::getTutBeginPos() const {
     int seen = 0;
-    for (const auto& tile : allTiles) {
+    for (const auto& tile : state.allTiles) {
         if (tile->getGroup() != kTutorialGroup) continue;
         if (++seen == 2) return tile->getPosition();
     }
@@ -550,10 +357,6 @@ eng::Vec2 GroundNode::getTutEndPos() const {
 // =============================================================================================
 // dragging
 // =============================================================================================
-
-eng::Vec2 GroundNode::toBoardSpace(const eng::Vec2& parentPoint) const {
-    return parentPoint - getBoundingBox().origin;
-}
 
 eng::Rect GroundNode::reachArea() const {
     const eng::Size& size = getContentSize();
@@ -575,7 +378,7 @@ eng::Rect GroundNode::reachArea() const {
 eng::Rect GroundNode::groupExtent(int group) const {
     bool first = true;
     float left = 0.0f, right = 0.0f, bottom = 0.0f, top = 0.0f;
-    for (const auto& tile : movableTiles) {
+    for (const auto& tile : state.movableTiles) {
         if (tile->getGroup() != group) continue;
         const eng::Rect box = tile->getBoundingBox();
         left = first ? box.getMinX() : std::min(left, box.getMinX());
@@ -587,324 +390,69 @@ eng::Rect GroundNode::groupExtent(int group) const {
     return eng::Rect(left, bottom, right - left, top - bottom);
 }
 
-TileNode* GroundNode::getTouchedTile(const eng::Vec2& point) const {
-    std::vector<TileNode*> hits;
-    for (const auto& tile : movableTiles) {
-        if (!isStaticGroup(tile->getGroup()) && tile->isCollide(point)) hits.push_back(tile.get());
-    }
-    if (hits.size() < 2) return hits.empty() ? nullptr : hits.front();
-    // The piece the player sees there is the one drawn last: the highest z-order, and of equal
-    // ones the child added last. A piece without a picture (a hidden support) only takes the
-    // touch when no drawn piece is under the finger.
-    const auto& children = getChildren();
-    auto drawRank = [&children](const TileNode* tile) {
-        const auto child = std::find_if(children.begin(), children.end(),
-                                        [tile](const auto& c) { return c.get() == tile; });
-        return std::make_tuple(tile->hasPicture(), tile->getLocalZOrder(), child - children.begin());
-    };
-    return *std::max_element(hits.begin(), hits.end(),
-                             [&](const TileNode* a, const TileNode* b) { return drawRank(a) < drawRank(b); });
-}
-
-bool GroundNode::touchBegin(const eng::Vec2& parentPoint) {
-    if (clearedLevel || boardLocked) return false;
-    const eng::Vec2 point = toBoardSpace(parentPoint);
-    const TileNode* touched = getTouchedTile(point);
-    if (!touched) return false;
-    const int group = touched->getGroup();
-    for (const auto& member : movableTiles) {
-        if (member->getGroup() != group) continue;
-        member->setLocalZOrder(member->getLocalZOrder() + kLiftZOrder);
-        member->setMoving(true);
-        playSound(AudioManager::SOUND_PICKUP);
-    }
-    lastTouch = point;
-    pickedGroup = group;
-    liftTouch = point;
-    dragOffset = eng::Vec2();
-    const eng::Rect extent = groupExtent(group);
-    const eng::Rect area = reachArea();
-    std::tie(dragLow.x, dragHigh.x) = offsetRange(extent.getMinX(), extent.getMaxX(), area.getMinX(), area.getMaxX());
-    std::tie(dragLow.y, dragHigh.y) = offsetRange(extent.getMinY(), extent.getMaxY(), area.getMinY(), area.getMaxY());
-    showGuideNode();
-    return true;
-}
-
-// The group follows the finger, but stops at the edge of the reach area: a finger dragged off
-// the window must not carry the group where no touch can lift it again.
-void GroundNode::touchMove(const eng::Vec2& parentPoint) {
-    if (clearedLevel || pickedGroup == 0) return;
-    const eng::Vec2 point = toBoardSpace(parentPoint);
-    const eng::Vec2 wanted = point - liftTouch;
-    const eng::Vec2 offset(std::clamp(wanted.x, dragLow.x, dragHigh.x), std::clamp(wanted.y, dragLow.y, dragHigh.y));
-    const eng::Vec2 delta = offset - dragOffset;
-    for (const auto& tile : movableTiles) {
-        if (tile->getGroup() == pickedGroup) tile->setPosition(tile->getPosition() + delta);
-    }
-    dragOffset = offset;
-    lastTouch = point;
-}
-
-void GroundNode::touchEnd(const eng::Vec2&) {
-    if (pickedGroup == 0) {
-        eng::log("GroundNode::touchEnd: no group is picked up; forward the end only after touchBegin answered true");
-        return;
-    }
-    // A handler of NotificationNames::kClearLevel may let go of the board while we are still in here.
-    eng::Handle<GroundNode> keep(this);
-    if (isPossibleSnap(pickedGroup)) {
-        snapTiles(pickedGroup);
-        playSound(AudioManager::SOUND_DROP);
-    } else {
-        restTiles(pickedGroup);
-        snapTilesDone();
-    }
-    if (isConnected()) {
-        clearLevel();
-        hideTileOutline();
-        playSound(AudioManager::SOUND_PATHSUCCESS);
-    }
-    hideGuideNode();
-    pickedGroup = 0;
-    lastTouch = eng::Vec2();
-}
-
-// The slot under the centre of the group's first tile decides the step; every other tile takes
-// its slot from the group's own shape. Looked up tile by tile, a centre that lies on a border
-// could round into the slot beside and tear the group.
-std::vector<std::optional<SlotCoord>> GroundNode::snapSlots(int group) const {
-    std::vector<std::optional<SlotCoord>> slots(allTiles.size());
-    const TileNode* first = nullptr;
-    std::optional<SlotCoord> firstTarget;
-    for (size_t i = 0; i < allTiles.size(); ++i) {
-        const TileNode* tile = allTiles[i].get();
-        if (isPointType(tile->getTileType()) || tile->getGroup() != group) continue;
-        if (!first) {
-            first = tile;
-            firstTarget = geometry.slotAtPoint(tile->getBoundingBox().center());
-        }
-        if (!firstTarget) continue;
-        const SlotCoord target = BoardGeometry::shifted({tile->getSlotX(), tile->getSlotY()},
-                                                        {first->getSlotX(), first->getSlotY()}, *firstTarget);
-        if (BoardGeometry::slotExists(target.x, target.y)) slots[i] = target;
-    }
-    return slots;
-}
-
-bool GroundNode::isPossibleSnap(int group) const {
-    const std::vector<std::optional<SlotCoord>> slots = snapSlots(group);
-    auto slotUnder = [&slots](int position) { return slots[static_cast<size_t>(position)]; };
-    return ::isPossibleSnap(snapshotTiles(), group, slotUnder);
-}
-
-// A group dropped where it cannot snap is drawn as the slots under it would draw it, so neither
-// the next lift nor the next drop starts from a raised drawing order.
-void GroundNode::restTiles(int group) {
-    for (const auto& tile : movableTiles) {
-        if (tile->getGroup() != group) continue;
-        tile->setLocalZOrder(tile->getBaseZorder() + restingZOrder(tile.get()));
-    }
-}
-
-int GroundNode::restingZOrder(const TileNode* tile) const {
-    if (!(tileSize.height > 0.0f)) return BoardGeometry::slotZOrder(0);
-    const float row = 2.0f * tile->getPositionY() / tileSize.height - 1.0f;
-    int slotY = std::clamp(static_cast<int>(std::lround(row)), 0, BoardGeometry::kRows - 1);
-    if (tile->getTileFloor() == 2 && slotY >= 2) slotY -= 2;
-    return BoardGeometry::slotZOrder(slotY);
-}
-
-void GroundNode::snapTiles(int group) {
-    boardLocked = true;
-    const int count = getGroupCount(group);
-    const std::vector<std::optional<SlotCoord>> slots = snapSlots(group);
-    int k = 0;
-    bool unlockScheduled = false;
-    for (size_t i = 0; i < allTiles.size(); ++i) {
-        const eng::Handle<TileNode>& tile = allTiles[i];
-        if (isPointType(tile->getTileType()) || tile->getGroup() != group) continue;
-        const GridNode* slot = slots[i] ? getGridNode(slots[i]->x, slots[i]->y) : nullptr;
-        if (!slot) continue;
-        tile->setSlotX(slot->getSlotX());
-        tile->setSlotY(slot->getSlotY());
-        tile->setLocalZOrder(tile->getBaseZorder() + tileZOrder(tile.get(), slot));
-        tile->setMoving(false);
-
-        const eng::Vec2 centre = slot->getPosition();
-        const eng::Vec2 dip(centre.x, centre.y - kSnapDipRatio * tile->getContentSize().width);
-        std::vector<eng::Handle<eng::Action>> steps{
-            eng::Delay::create(static_cast<float>(k) * kSnapStagger),
-            eng::MoveTo::create(kSnapDipTime, dip),
-            eng::MoveTo::create(kSnapSettleTime, centre),
-        };
-        const bool last = k + 1 == count;
-        if (last) {
-            steps.push_back(eng::Call::create([this] { snapTilesDone(); }));
-            unlockScheduled = true;
-        }
-        tile->runAction(eng::Sequence::create(std::move(steps)));
-        if (last) break;
-        ++k;
-    }
-    // Every caller checks the slots first, so this only guards against a board that would stay
-    // locked for good.
-    if (!unlockScheduled) snapTilesDone();
-}
-
-void GroundNode::snapTilesDone() {
-    boardLocked = false;
-}
+TileNode* GroundNode::getTouchedTile(const eng::Vec2& point) const { return drag.getTouchedTile(point); }
+bool GroundNode::touchBegin(const eng::Vec2& point) { return drag.touchBegin(point); }
+void GroundNode::touchMove(const eng::Vec2& point) { drag.touchMove(point); }
+void GroundNode::touchEnd(const eng::Vec2& point) { drag.touchEnd(point); }
+bool GroundNode::isPossibleSnap(int group) const { return drag.isPossibleSnap(group); }
+void GroundNode::snapTiles(int group) { drag.snapTiles(group); }
+void GroundNode::snapTilesDone() { drag.snapTilesDone(); }
 
 bool GroundNode::isExistMovingTile() const {
-    return std::any_of(movableTiles.begin(), movableTiles.end(),
+    return std::any_of(state.movableTiles.begin(), state.movableTiles.end(),
                        [](const auto& tile) { return tile->getMoving(); });
 }
 
 void GroundNode::hideTileOutline() {
-    for (const auto& outline : outlineTiles) outline->hideTile(false);
+    for (const auto& outline : state.outlineTiles) outline->hideTile(false);
 }
 
 void GroundNode::clearTileOutlines() {
-    while (!outlineTiles.empty()) {
-        eng::Handle<TileNode> outline = outlineTiles.back();
-        outlineTiles.pop_back();
+    while (!state.outlineTiles.empty()) {
+        eng::Handle<TileNode> outline = state.outlineTiles.back();
+        state.outlineTiles.pop_back();
         outline->removeFromParent(true);
     }
-    outlineTiles.clear();
+    state.outlineTiles.clear();
 }
 
 // =============================================================================================
 // the path check
 // =============================================================================================
 
-
-BoardTile GroundNode::snapshotOf(const TileNode& tile) {
-    BoardTile copy;
-    copy.index = tile.getIndex();
-    copy.type = tile.getTileType();
-    copy.group = tile.getGroup();
-    copy.floor = tile.getTileFloor();
-    copy.slotX = tile.getSlotX();
-    copy.slotY = tile.getSlotY();
-    copy.groupPoint = tile.getGroupPoint();
-    copy.moving = tile.getMoving();
-    return copy;
-}
-
-std::vector<BoardTile> GroundNode::snapshotTiles() const {
-    std::vector<BoardTile> tiles;
-    tiles.reserve(allTiles.size());
-    for (const auto& tile : allTiles) tiles.push_back(snapshotOf(*tile));
-    return tiles;
-}
-
-std::optional<PathWalker> GroundNode::makeWalker() const {
-    if (!levelData) return std::nullopt;
-    // The choice at a loop point between joints not yet walked.
-    auto chooseUniformly = [](int count) { return eng::randomInt(0, count - 1); };
-    return std::optional<PathWalker>(std::in_place, snapshotTiles(), *levelData, chooseUniformly);
-}
-
-int GroundNode::positionOf(const TileNode* tile) const {
-    if (!tile) return -1;
-    for (size_t i = 0; i < allTiles.size(); ++i) {
-        if (allTiles[i].get() == tile) return static_cast<int>(i);
-    }
-    return -1;
-}
-
-TileNode* GroundNode::tileAtPosition(int position) const {
-    if (position < 0 || position >= static_cast<int>(allTiles.size())) return nullptr;
-    return allTiles[static_cast<size_t>(position)].get();
-}
-
-std::vector<int> GroundNode::positionsOf(const TileList& list) const {
-    std::vector<int> positions;
-    positions.reserve(list.size());
-    for (const auto& tile : list) positions.push_back(positionOf(tile.get()));
-    return positions;
-}
-
-GroundNode::TileList GroundNode::tilesAt(const std::vector<int>& positions) const {
-    TileList list;
-    list.reserve(positions.size());
-    for (int position : positions) {
-        if (TileNode* tile = tileAtPosition(position)) list.emplace_back(tile);
-    }
-    return list;
+BoardPathCheck GroundNode::pathCheck() const {
+    return BoardPathCheck(state.allTiles, state.levelData);
 }
 
 bool GroundNode::isConnected() {
     if (writeTileOrder()) return true;
-    while (!orderedTiles.empty()) orderedTiles.pop_back();
+    while (!state.orderedTiles.empty()) state.orderedTiles.pop_back();
     return false;
 }
 
-bool GroundNode::writeTileOrder() {
-    std::optional<PathWalker> walker = makeWalker();
-    if (!walker) return false;
-    const bool complete = walker->writeTileOrder();
-    if (const char* message = walker->failureMessage()) eng::log("%s", message);
-    orderedTiles = tilesAt(walker->ordered());
-    return complete;
-}
+bool GroundNode::writeTileOrder() { return pathCheck().writeTileOrder(state.orderedTiles); }
 
 bool GroundNode::isSuccessWrite(TileList& path, TileNode*& current, TileNode* candidate, int& groupCount) {
-    std::optional<PathWalker> walker = makeWalker();
-    if (!walker) return false;
-    std::vector<int> positions = positionsOf(path);
-    int currentPosition = positionOf(current);
-    const bool accepted = walker->isSuccessWrite(positions, currentPosition, positionOf(candidate), groupCount);
-    path = tilesAt(positions);
-    current = tileAtPosition(currentPosition);
-    return accepted;
+    return pathCheck().isSuccessWrite(path, current, candidate, groupCount);
 }
 
 bool GroundNode::isExistOrderedTile(const TileList& path, const TileNode* tile) const {
-    return std::any_of(path.begin(), path.end(), [tile](const auto& entry) { return entry.get() == tile; });
+    return BoardPathCheck::isExistOrderedTile(path, tile);
 }
 
-void GroundNode::getOrderedTiles(TileList& out, TileNode* entry) const {
-    std::optional<PathWalker> walker = makeWalker();
-    if (!walker) return;
-    std::vector<int> run;
-    walker->getOrderedTiles(run, positionOf(entry));
-    for (const auto& tile : tilesAt(run)) out.push_back(tile);
-}
-
-bool GroundNode::isConnectBeginPoint() const {
-    std::optional<PathWalker> walker = makeWalker();
-    return walker && walker->isConnectBeginPoint();
-}
-
-bool GroundNode::isConnectEndPoint() const {
-    std::optional<PathWalker> walker = makeWalker();
-    return walker && walker->isConnectEndPoint();
-}
-
-bool GroundNode::isConnectCheckPoint(const TileNode* tile) const {
-    std::optional<PathWalker> walker = makeWalker();
-    return walker && walker->isConnectCheckPoint(positionOf(tile));
-}
-
-bool GroundNode::isConnectedOtherGroup(const TileList& path) const {
-    std::optional<PathWalker> walker = makeWalker();
-    return walker && walker->isConnectedOtherGroup(positionsOf(path));
-}
-
-bool GroundNode::isAllUsedGroupPoint() const {
-    std::optional<PathWalker> walker = makeWalker();
-    return walker && walker->isAllUsedGroupPoint();
-}
+void GroundNode::getOrderedTiles(TileList& out, TileNode* entry) const { pathCheck().getOrderedTiles(out, entry); }
+bool GroundNode::isConnectBeginPoint() const { return pathCheck().isConnectBeginPoint(); }
+bool GroundNode::isConnectEndPoint() const { return pathCheck().isConnectEndPoint(); }
+bool GroundNode::isConnectCheckPoint(const TileNode* tile) const { return pathCheck().isConnectCheckPoint(tile); }
+bool GroundNode::isConnectedOtherGroup(const TileList& path) const { return pathCheck().isConnectedOtherGroup(path); }
+bool GroundNode::isAllUsedGroupPoint() const { return pathCheck().isAllUsedGroupPoint(); }
 
 DIRTYPE GroundNode::getTileDir(const TileNode* from, const TileNode* to) const {
-    if (!from || !to) return DIR_NONE;
-    return PathWalker::getTileDir(SlotCoord{from->getSlotX(), from->getSlotY()},
-                                  SlotCoord{to->getSlotX(), to->getSlotY()});
+    return BoardPathCheck::getTileDir(from, to);
 }
 
 bool GroundNode::isExistCheckPoint() const {
-    return std::any_of(pointTiles.begin(), pointTiles.end(),
+    return std::any_of(state.pointTiles.begin(), state.pointTiles.end(),
                        [](const auto& tile) { return tile->getTileType() == TileKinds::TILE_CHECK; });
 }
 
@@ -912,123 +460,12 @@ bool GroundNode::isExistCheckPoint() const {
 // level clear
 // =============================================================================================
 
-void GroundNode::createActorNode() {
-    const TileNode* end = getEndTileNode();
-    if (!end) return;
-    eng::Handle<ActorNode> actor = ActorNode::create();
-    actor->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-    actor->setContentSize(tileSize);
-    actor->setScale(0.0f);
-    actor->setSlotX(end->getSlotX());
-    actor->setSlotY(end->getSlotY());
-    actor->setPosition(end->getPosition());
-    const int type = eng::Engine::get().settings().getInt(GameConstants::kKeyActorType,
-                                                          GameConstants::kDefaultActorType);
-    actor->initialize(static_cast<ActorNode::ACTORTYPE>(type), DIR_DOWN);
-    addChild(actor, kActorZOrder);
-    actorNode = actor;
-}
-
-void GroundNode::spawnActor() {
-    createActorNode();
-    if (!actorNode) return;
-    actorNode->runAction(eng::Together::create({
-        eng::elasticOut(eng::ScaleTo::create(kActorPopTime, 1.0f), kActorPopPeriod),
-        eng::JumpTo::create(kActorPopTime, actorNode->getPosition(), tileSize.height, 1),
-    }));
-}
-
-void GroundNode::removeActorNode() {
-    if (!actorNode) return;
-    eng::Handle<ActorNode> actor = std::move(actorNode);
-    actor->removeFromParent(true);
-}
-
-void GroundNode::clearLevel() {
-    clearedLevel = true;
-    eng::Engine::get().notifications().post(kClearLevel, eng::NoteObject{levelNumber()});
-    if (orderedTiles.empty()) return;
-    std::reverse(orderedTiles.begin(), orderedTiles.end());
-    if (!actorNode) return;
-
-    const float jumpHeight = tileSize.height;
-    // Jump to the slot, not to where the tile is drawn: the drop that completed the path may still
-    // be sliding its group home.
-    auto restingPlace = [this](const TileNode* tile) {
-        return getGridPos(tile->getSlotX(), tile->getSlotY());
-    };
-    std::vector<eng::Handle<eng::Action>> walk;
-    for (size_t i = 0; i < orderedTiles.size(); ++i) {
-        eng::Handle<TileNode> tile = orderedTiles[i];
-        if (i == 0) {
-            tile->setFrizon();
-            continue;
-        }
-        eng::Handle<TileNode> previous = orderedTiles[i - 1];
-        walk.push_back(eng::Call::create([this, previous, tile] { updateActorDir(previous.get(), tile.get()); }));
-        walk.push_back(eng::easeIn(
-            eng::JumpTo::create(kWalkJumpTime, restingPlace(tile.get()), jumpHeight, 1), kWalkEaseRate));
-        walk.push_back(eng::Call::create([this, tile] { jumpActorDone(tile.get()); }));
-    }
-    walk.push_back(eng::Call::create([this] { clearActorArrived(); }));
-    walk.push_back(eng::JumpTo::create(kArrivalHopsTime, restingPlace(orderedTiles.back().get()),
-                                       jumpHeight, kArrivalHops));
-    walk.push_back(eng::Call::create([this] { clearLevelEvent(); }));
-    actorNode->runAction(eng::Sequence::create(std::move(walk)));
-
-    for (const auto& point : pointTiles) {
-        if (!isExistOrderedTile(orderedTiles, point.get())) point->clearEvent(kOffPathFadeTime);
-    }
-}
-
-void GroundNode::updateActorDir(const TileNode* from, const TileNode* to) {
-    if (!actorNode) return;
-    actorNode->updateDir(getTileDir(from, to));
-}
-
-void GroundNode::jumpActorDone(TileNode* tile) {
-    if (!actorNode || !tile) return;
-    actorNode->setSlotX(tile->getSlotX());
-    actorNode->setSlotY(tile->getSlotY());
-    actorNode->bounce();
-    tile->setFrizon();
-    if (tile->getTileFloor() >= 2) {
-        if (TileNode* below = getTileNode(tile->getSlotX(), tile->getSlotY() - 2)) below->setFrizon();
-    }
-    playSound(eng::randomInt(AudioManager::SOUND_JUMP1, AudioManager::SOUND_JUMP3));
-}
-
-void GroundNode::clearActorArrived() {
-    if (actorNode) actorNode->updateDir(DIR_DOWN);
-    playSound(AudioManager::SOUND_ARRIVED);
-}
-
-void GroundNode::clearLevelEvent() {
-    const float height = visibleHeight();
-    const TileList tiles = allTiles;
-    for (const auto& tile : tiles) {
-        const float duration = eng::randomReal(kFlyOutMinTime, kFlyOutMaxTime);
-        const eng::Vec2 away(tile->getPositionX(), tile->getPositionY() + height);
-        TileNode* raw = tile.get();
-        tile->runAction(eng::Sequence::create({
-            eng::easeIn(eng::MoveTo::create(duration, away), kFlyOutEaseRate),
-            eng::Call::create([this, raw] { clearTile(raw); }),
-        }));
-        tile->clearEvent(duration);
-    }
-    if (actorNode) {
-        const float duration = eng::randomReal(kFlyOutMinTime, kFlyOutMaxTime);
-        const eng::Vec2 away(actorNode->getPositionX(), actorNode->getPositionY() + height);
-        actorNode->runAction(eng::Sequence::create({
-            eng::easeIn(eng::MoveTo::create(duration, away), kFlyOutEaseRate),
-            eng::Call::create([this] { removeActorNode(); }),
-        }));
-        actorNode->clearEvent(duration);
-    }
-    scheduleOnce([this](float elapsed) { clearLevelEventDone(elapsed); }, kClearDoneDelay,
-                 "clearLevelEventDone");
-}
-
-void GroundNode::clearLevelEventDone(float) {
-    eng::Engine::get().notifications().post(kClearLevelDone, eng::NoteObject{levelNumber()});
-}
+void GroundNode::createActorNode() { clearSequence.createActorNode(); }
+void GroundNode::spawnActor() { clearSequence.spawnActor(); }
+void GroundNode::removeActorNode() { clearSequence.removeActorNode(); }
+void GroundNode::clearLevel() { clearSequence.clearLevel(); }
+void GroundNode::updateActorDir(const TileNode* from, const TileNode* to) { clearSequence.updateActorDir(from, to); }
+void GroundNode::jumpActorDone(TileNode* tile) { clearSequence.jumpActorDone(tile); }
+void GroundNode::clearActorArrived() { clearSequence.clearActorArrived(); }
+void GroundNode::clearLevelEvent() { clearSequence.clearLevelEvent(); }
+void GroundNode::clearLevelEventDone(float elapsed) { clearSequence.clearLevelEventDone(elapsed); }

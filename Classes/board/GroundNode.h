@@ -15,8 +15,11 @@
 #include <optional>
 #include <vector>
 
+#include "BoardClearSequence.h"
+#include "BoardDrag.h"
 #include "BoardGeometry.h"
-#include "BoardTile.h"
+#include "BoardSetUp.h"
+#include "BoardState.h"
 #include "TileKinds.h"
 #include "eng/Node.h"
 #include "eng/Sprite.h"
@@ -25,14 +28,14 @@
 class ActorNode;
 class GridNode;
 class LevelData;
-class PathWalker;
+class BoardPathCheck;
 class PlayLayer;
 class TileNode;
 
 class GroundNode : public eng::Node {
 public:
-    using TileList = std::vector<eng::Handle<TileNode>>;
-    using GridList = std::vector<eng::Handle<GridNode>>;
+    using TileList = BoardState::TileList;
+    using GridList = BoardState::GridList;
 
     static eng::Handle<GroundNode> create();
 
@@ -42,7 +45,8 @@ public:
     void describe(eng::Describer& out) const override;
 
     // ---- set-up -----------------------------------------------------------------------------
-    // Builds the board of a level; the owner is kept, not owned.
+    // Builds the board of a level. The owner is named for the caller's sake; the board keeps
+    // nothing of it, since everything it tells its owner goes out as a notification.
     void initialize(int level, PlayLayer* playLayer);
     void initLevelData(int level);
     void initProperties();
@@ -50,7 +54,7 @@ public:
     void clearBaseGrids();
     void initContentSize();
     // True until the tiles have flown in, and again from the moment the level is cleared.
-    bool isClearedLevel() const { return clearedLevel; }
+    bool isClearedLevel() const { return state.clearedLevel; }
 
     // ---- coordinates and neighbours ---------------------------------------------------------
     float getGridPosX(int column, int row, bool odd) const;
@@ -103,16 +107,10 @@ public:
     eng::Vec2 getTutBeginPos() const;
     eng::Vec2 getTutEndPos() const;
 
-    // ---- dragging, in the parent's coordinates ----------------------------------------------
-    // True when a group was picked up; only then are move and end forwarded.
+    // ---- dragging, in the parent's coordinates (see BoardDrag) --------------------------------
     bool touchBegin(const eng::Vec2& point);
-    // The movable piece a touch at a point of the board's space lifts: of those whose hit shape
-    // holds the point, the one drawn in front (pieces with a picture before those without).
     TileNode* getTouchedTile(const eng::Vec2& point) const;
-    // Moves the lifted group with the touch, but never past the edge of the board's part that is
-    // on the screen.
     void touchMove(const eng::Vec2& point);
-    // Drops the group: it snaps when a free slot lies under every tile, else it rests where it is.
     void touchEnd(const eng::Vec2& point);
     bool isPossibleSnap(int group) const;
     void snapTiles(int group);
@@ -150,76 +148,37 @@ public:
     void clearLevelEvent();
     void clearLevelEventDone(float elapsed);
 
-    // ---- state, for the owner, the dump and tests -------------------------------------------
-    const eng::Size& getTileSize() const { return tileSize; }
-    int getPickedGroup() const { return pickedGroup; }
-    bool isBoardLocked() const { return boardLocked; }
-    LevelData* getLevelData() const { return levelData; }
-    ActorNode* getActorNode() const { return actorNode.get(); }
-    eng::Sprite* getGuideNode() const { return guideNode.get(); }
-    const GridList& getGridNodes() const { return gridNodes; }
-    const TileList& getPointTiles() const { return pointTiles; }
-    const TileList& getMovableTiles() const { return movableTiles; }
-    const TileList& getOutlineTiles() const { return outlineTiles; }
-    const TileList& getAllTiles() const { return allTiles; }
-    // The path found by the last successful check (reversed once the clear has started).
-    const TileList& getOrderedTileList() const { return orderedTiles; }
-
-private:
-    int levelNumber() const;
-    int endGroup() const;
-    bool isStaticGroup(int group) const;
-    int tileZOrder(const TileNode* tile, const GridNode* slot) const;
-    // A point of the parent's space in the board's space.
-    eng::Vec2 toBoardSpace(const eng::Vec2& parentPoint) const;
-    float visibleHeight() const;
-    // Counts the tiles that have flown in; the last one opens the board.
-    void tileLanded();
     // The part of the board, in its own space, that is on the screen: where every piece must
     // stay. The whole board while it is not on a running scene.
     eng::Rect reachArea() const;
     // The box around the top faces of a group's movable tiles.
     eng::Rect groupExtent(int group) const;
-    // Where the shuffle puts a group's lowest tile: random in the band, the group inside the width.
-    float randomBandX(int group, float lowestX) const;
-    // The slot each tile of the dragged group would snap into, by position in allTiles.
-    std::vector<std::optional<SlotCoord>> snapSlots(int group) const;
-    // Gives a group dropped without snapping the drawing order of where it now lies.
-    void restTiles(int group);
-    // The drawing order (without the base) of the slot row a tile rests over.
-    int restingZOrder(const TileNode* tile) const;
+    // The drawing order (without the base) of a tile settled in a slot.
+    int tileZOrder(const TileNode* tile, const GridNode* slot) const;
+    // The height of the screen's visible part: the tiles fly in and out across it.
+    float visibleHeight() const;
 
-    // The rules run on a plain copy of the tiles; a position is an index into allTiles.
-    static BoardTile snapshotOf(const TileNode& tile);
-    std::vector<BoardTile> snapshotTiles() const;
-    std::optional<PathWalker> makeWalker() const;
-    int positionOf(const TileNode* tile) const;
-    TileNode* tileAtPosition(int position) const;
-    std::vector<int> positionsOf(const TileList& list) const;
-    TileList tilesAt(const std::vector<int>& positions) const;
+    // ---- state, for the owner, the dump and tests -------------------------------------------
+    const eng::Size& getTileSize() const { return state.tileSize; }
+    int getPickedGroup() const { return drag.getPickedGroup(); }
+    bool isBoardLocked() const { return state.boardLocked; }
+    LevelData* getLevelData() const { return state.levelData; }
+    ActorNode* getActorNode() const { return state.actorNode.get(); }
+    eng::Sprite* getGuideNode() const { return state.guideNode.get(); }
+    const GridList& getGridNodes() const { return state.gridNodes; }
+    const TileList& getPointTiles() const { return state.pointTiles; }
+    const TileList& getMovableTiles() const { return state.movableTiles; }
+    const TileList& getOutlineTiles() const { return state.outlineTiles; }
+    const TileList& getAllTiles() const { return state.allTiles; }
+    // The path found by the last successful check (reversed once the clear has started).
+    const TileList& getOrderedTileList() const { return state.orderedTiles; }
 
-    BoardGeometry geometry{0.0f};
+private:
+    // The rules' view of the tiles as they are now.
+    BoardPathCheck pathCheck() const;
 
-    eng::Size tileSize;
-    eng::Vec2 lastTouch;
-    int pickedGroup = 0;
-    // The drag: where the touch lifted the group, how far the group has moved since, and the
-    // offsets that keep it inside the reach area.
-    eng::Vec2 liftTouch;
-    eng::Vec2 dragOffset;
-    eng::Vec2 dragLow;
-    eng::Vec2 dragHigh;
-    int tilesInFlight = 0;
-    bool clearedLevel = true;
-    bool boardLocked = true;
-    PlayLayer* playLayer = nullptr;
-    GridList gridNodes;
-    TileList pointTiles;
-    TileList movableTiles;
-    TileList outlineTiles;
-    TileList allTiles;
-    TileList orderedTiles;
-    LevelData* levelData = nullptr;
-    eng::Handle<ActorNode> actorNode;
-    eng::Handle<eng::Sprite> guideNode;
+    BoardState state;
+    BoardClearSequence clearSequence{*this, state};
+    BoardDrag drag{*this, state};
+    BoardSetUp setUp{*this, state};
 };

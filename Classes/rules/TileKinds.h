@@ -47,4 +47,6 @@ struct TileKinds {
     static constexpr bool isPointType(int type) {
         return type == TILE_BEGIN || type == TILE_END || type == TILE_CHECK || type == TILE_LOOP;
     }
+    // The points a path may end on; a loop point is where it begins as well.
+    static constexpr bool isEndType(int type) { return type == TILE_END || type == TILE_LOOP; }
 };

@@ -1,0 +1,159 @@
+#include "BoardSetUp.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "GroundNode.h"
+#include "LevelManager.h"
+#include "NotificationNames.h"
+#include "eng/Actions.h"
+#include "eng/Engine.h"
+#include "eng/Log.h"
+#include "eng/Random.h"
+
+namespace {
+
+constexpr int kTileBaseZOrder = 1000;
+constexpr int kLastLevelWithOutlines = 3;
+constexpr int kFirstMovableGroup = 2;
+constexpr float kFlyInMinTime = 1.0f;
+constexpr float kFlyInMaxTime = 1.5f;
+constexpr float kFlyInEaseRate = 3.0f;
+
+}  // namespace
+
+BoardSetUp::BoardSetUp(GroundNode& owner, BoardState& boardState) : board(owner), state(boardState) {}
+
+void BoardSetUp::spawnTiles(int level) {
+    if (!state.levelData) {
+        eng::log("could not found level data : %d", level);
+        return;
+    }
+    for (int i = 0; i < state.levelData->getCount(); ++i) {
+        GridNode* slot = board.getGridNode(state.levelData->getSlotX(i), state.levelData->getSlotY(i));
+        if (!slot) continue;
+        eng::Handle<TileNode> tile(spawnTile(slot, i));
+        tile->setIndex(i);
+        if (TileKinds::isPointType(tile->getTileType())) {
+            state.pointTiles.push_back(tile);
+        } else {
+            state.movableTiles.push_back(tile);
+        }
+        state.allTiles.push_back(tile);
+    }
+}
+
+TileNode* BoardSetUp::spawnTile(GridNode* slot, int index) {
+    const auto type = static_cast<TileKinds::TILETYPE>(state.levelData->getTileType(index));
+    const auto color = static_cast<TileKinds::COLORTYPE>(state.levelData->getColorType(index));
+    const int floor = state.levelData->getTileFloor(index);
+    const int group = state.levelData->getTileGroup(index);
+    const bool groupRoot = state.levelData->isGroupRoot(index);
+
+    auto makeTile = [&](TileKinds::TILETYPE shownType) {
+        eng::Handle<TileNode> made = TileNode::create();
+        made->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+        made->setContentSize(state.tileSize);
+        made->setGridX(1);
+        made->setGridY(1);
+        made->setGroup(group);
+        made->setGroupPoint(groupRoot);
+        made->setSlotX(slot->getSlotX());
+        made->setSlotY(slot->getSlotY());
+        made->setBaseZorder(kTileBaseZOrder);
+        made->setPosition(slot->getPosition());
+        made->initialize(shownType, color, floor);
+        return made;
+    };
+
+    eng::Handle<TileNode> tile = makeTile(type);
+    tile->setVisible(false);
+    if (state.isStaticGroup(group)) tile->setStatic();
+    const int z = board.tileZOrder(tile.get(), slot);
+    board.addChild(tile, kTileBaseZOrder + z);
+
+    if (TileKinds::isPointType(type)) {
+        tile->setMoving(false);
+        return tile.get();
+    }
+    if (LevelManager::getInstance()->getCurLevel() > kLastLevelWithOutlines) return tile.get();
+
+    eng::Handle<TileNode> outline = makeTile(TileKinds::TILE_HINT);
+    outline->setMoving(false);
+    outline->hideTile(true);
+    board.addChild(outline, tile->getLocalZOrder());
+    state.outlineTiles.push_back(outline);
+    return tile.get();
+}
+
+void BoardSetUp::mixTiles() {
+    const int lastGroup = state.endGroup();
+    const float bandY = board.getGridPosY(0, 13, true);
+    for (int group = kFirstMovableGroup; group <= lastGroup; ++group) {
+        if (state.isStaticGroup(group)) continue;
+        const TileNode* lowest = board.getGroupDefaultTile(group);
+        if (!lowest) {
+            eng::log("could not found default tile : %d", group);
+            return;
+        }
+        const eng::Vec2 target(randomBandX(group, lowest->getPositionX()), bandY);
+        const eng::Vec2 offset = target - lowest->getPosition();
+        for (const auto& tile : state.movableTiles) {
+            if (tile->getGroup() != group) continue;
+            tile->setPosition(tile->getPosition() + offset);
+            tile->setMoving(true);
+        }
+    }
+}
+
+// A random x in the band for the group's lowest tile, at `lowestX` now, such that the whole
+// group stays inside the reach area's width. A group too wide for that keeps to the width; one
+// wider than the width is centred.
+float BoardSetUp::randomBandX(int group, float lowestX) const {
+    const float bandLeft = board.getGridPosX(1, 0, true);
+    const float bandRight = board.getGridPosX(7, 0, true);
+    const eng::Rect extent = board.groupExtent(group);
+    const eng::Rect area = board.reachArea();
+    const float fitLeft = area.getMinX() + (lowestX - extent.getMinX());
+    const float fitRight = area.getMaxX() - (extent.getMaxX() - lowestX);
+    float low = std::max(bandLeft, fitLeft);
+    float high = std::min(bandRight, fitRight);
+    if (low > high) {
+        low = fitLeft;
+        high = fitRight;
+    }
+    if (low > high) low = high = (fitLeft + fitRight) / 2.0f;
+    return eng::randomReal(low, high);
+}
+
+
+void BoardSetUp::showTiles() {
+    const float height = board.visibleHeight();
+    state.tilesInFlight = static_cast<int>(state.allTiles.size());
+    for (const auto& tile : state.allTiles) {
+        const eng::Vec2 target = tile->getPosition();
+        tile->setPosition(target.x, target.y - height);
+        tile->setVisible(true);
+        const float duration = eng::randomReal(kFlyInMinTime, kFlyInMaxTime);
+        std::vector<eng::Handle<eng::Action>> steps{
+            eng::easeOut(eng::MoveTo::create(duration, target), kFlyInEaseRate),
+            eng::Call::create([this] { tileLanded(); }),
+        };
+        if (TileKinds::isEndType(tile->getTileType())) steps.push_back(eng::Call::create([this] { board.spawnActor(); }));
+        tile->runAction(eng::Sequence::create(std::move(steps)));
+    }
+}
+
+// The board opens when the last tile to land has landed, not the last in level order: the
+// flights take random times, and a group lifted while a piece of it still flies would be torn.
+void BoardSetUp::tileLanded() {
+    if (--state.tilesInFlight == 0) showTilesDone();
+}
+
+void BoardSetUp::showTilesDone() {
+    state.clearedLevel = false;
+    eng::Engine::get().notifications().post(NotificationNames::kNextLevelDone);
+    for (const auto& outline : state.outlineTiles) outline->showTile();
+    state.boardLocked = false;
+}
+

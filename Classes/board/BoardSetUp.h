@@ -1,0 +1,30 @@
+// Setting out a level's tiles: each spawned in its home slot (with a hint outline in the first
+// levels), the movable groups shuffled into the band below the grid, and the fly-in from below
+// the screen that opens the board once every tile has landed.
+#pragma once
+
+#include "BoardState.h"
+
+class GroundNode;
+
+class BoardSetUp {
+public:
+    // Both are the board's own and outlive the set-up.
+    BoardSetUp(GroundNode& board, BoardState& state);
+
+    void spawnTiles(int level);
+    TileNode* spawnTile(GridNode* slot, int index);
+    void mixTiles();
+    // Lets every tile fly in from below the screen; the board opens when all have landed.
+    void showTiles();
+    void showTilesDone();
+
+private:
+    // Counts the tiles that have flown in; the last one opens the board.
+    void tileLanded();
+    // Where the shuffle puts a group's lowest tile: random in the band, the group inside the width.
+    float randomBandX(int group, float lowestX) const;
+
+    GroundNode& board;
+    BoardState& state;
+};
