@@ -63,13 +63,19 @@ constexpr std::array kSlots{
         LayerBase::LAYER_MAINMENU, "title", kScreenZOrder, 80, Touches::WhileStaying, nullptr),
 };
 
-static_assert(std::ranges::is_sorted(kSlots, {}, &ScreenSlot::touchPriority), "rows go in touch-priority order");
+// Plain iterator algorithms: the browser build's standard library has no std::ranges ones.
+constexpr bool inTouchPriorityOrder() {
+    return std::is_sorted(kSlots.begin(), kSlots.end(), [](const ScreenSlot& a, const ScreenSlot& b) {
+        return a.touchPriority < b.touchPriority;
+    });
+}
+static_assert(inTouchPriorityOrder(), "rows go in touch-priority order");
 
 }  // namespace
 
 std::span<const ScreenSlot> screenSlots() { return kSlots; }
 
 const ScreenSlot* findScreenSlot(int type) {
-    auto found = std::ranges::find(kSlots, type, &ScreenSlot::type);
+    auto found = std::find_if(kSlots.begin(), kSlots.end(), [type](const ScreenSlot& slot) { return slot.type == type; });
     return found == kSlots.end() ? nullptr : &*found;
 }
