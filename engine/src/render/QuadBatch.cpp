@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -59,6 +60,8 @@ void QuadBatch::begin(const float projection[16]) {
     vertices_.clear();
     batches_.clear();
     drawCalls_ = 0;
+    quads_ = 0;
+    boundTextures_.clear();
 }
 
 void QuadBatch::addQuad(const Quad& quad, Texture* texture, ProgramState* state, Blend blend) {
@@ -83,6 +86,7 @@ void QuadBatch::addQuad(const Quad& quad, Texture* texture, ProgramState* state,
 
 int QuadBatch::end() {
     submit();
+    stats_ = {drawCalls_, quads_, static_cast<int>(boundTextures_.size())};
     return drawCalls_;
 }
 
@@ -146,6 +150,9 @@ void QuadBatch::submit() {
             blendSet = true;
         }
         glBindTexture(GL_TEXTURE_2D, batch.key.texture);
+        if (std::find(boundTextures_.begin(), boundTextures_.end(), batch.key.texture) == boundTextures_.end())
+            boundTextures_.push_back(batch.key.texture);
+        quads_ += batch.quads;
         const size_t firstIndex = static_cast<size_t>(batch.firstQuad) * 6;
         glDrawElements(GL_TRIANGLES, batch.quads * 6, GL_UNSIGNED_SHORT,
                        reinterpret_cast<const void*>(firstIndex * sizeof(uint16_t)));

@@ -9,6 +9,7 @@
 #include "eng/RenderQueue.h"
 #include "eng/Shader.h"
 #include "eng/Texture.h"
+#include "render/RenderSystem.h"
 
 namespace eng {
 
@@ -28,6 +29,8 @@ public:
     void addQuad(const Quad& quad, Texture* texture, ProgramState* state, Blend blend) override;
     // Draws what is still pending; returns the draw calls of the frame.
     int end();
+    // The counts of the frame last ended.
+    const render::FrameStats& stats() const { return stats_; }
 
 private:
     struct GpuVertex {
@@ -65,6 +68,9 @@ private:
     std::vector<GpuVertex> vertices_;
     std::vector<Batch> batches_;
     int drawCalls_ = 0;
+    int quads_ = 0;
+    std::vector<unsigned> boundTextures_;  // distinct textures of the frame, for the stats
+    render::FrameStats stats_;
 };
 
 }  // namespace eng

@@ -188,6 +188,19 @@ void projectionFor(const View& view, float out[16]) {
 }  // namespace
 
 int drawScene(Node* root, const View& view) {
+    int calls = submitScene(root, view);
+    finishOffscreenFrame();
+    return calls;
+}
+
+void finishOffscreenFrame() {
+    RenderState& s = state();
+    if (s.live && s.headless) glFinish();
+}
+
+const FrameStats& lastFrameStats() { return state().batch.stats(); }
+
+int submitScene(Node* root, const View& view) {
     RenderState& s = state();
     if (!s.live) return 0;
     Size frame = view.getFrameSize();
@@ -203,11 +216,7 @@ int drawScene(Node* root, const View& view) {
     projectionFor(view, projection);
     s.batch.begin(projection);
     if (root) root->visit(s.batch, Affine::identity());
-    int calls = s.batch.end();
-    // Offscreen frames are never swapped; without a finish the driver keeps queueing their work
-    // and a long scripted run grows by hundreds of megabytes.
-    if (s.headless) glFinish();
-    return calls;
+    return s.batch.end();
 }
 
 void present() {
