@@ -132,6 +132,21 @@ TEST_F(ShaderTest, NodesSharingOneStateBatch) {
     EXPECT_TRUE(colorNear(kBlue, pixelAt(135, 20)));
 }
 
+TEST_F(ShaderTest, StatesOfOneProgramWithEqualUniformsShareABatch) {
+    for (int i = 0; i < 4; ++i) {
+        Handle<Sprite> sprite = addWhiteSprite({float(10 + i * 30), 10});
+        ASSERT_TRUE(sprite);
+        sprite->setProgramState(fillState(0, 0, 1));  // a state of its own, as a colour shift gives
+    }
+    EXPECT_EQ(1, draw());
+    EXPECT_TRUE(colorNear(kBlue, pixelAt(105, 20)));
+    // One of them moves on to another value: the run is split around it, and each keeps its look.
+    scene().getChildren()[2]->getProgramState()->setUniform("u_color", 1.0f, 0.0f, 0.0f);
+    EXPECT_EQ(3, draw());
+    EXPECT_TRUE(colorNear(kRed, pixelAt(75, 20)));
+    EXPECT_TRUE(colorNear(kBlue, pixelAt(105, 20)));
+}
+
 // Game code installs programs in tests that have no GL: the state must still carry its uniforms.
 TEST(ShaderWithoutGraphicsTest, ProgramStatesWorkWithoutASurface) {
     Engine::createForTests();

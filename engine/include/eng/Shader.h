@@ -4,6 +4,8 @@
 //   attribute vec4 a_position;  attribute vec2 a_texCoord;  attribute vec4 a_color;
 // Uniforms the engine sets: uniform mat4 u_projection; uniform sampler2D u_texture;
 // A program state carries the float uniforms of one node (u_color and the like).
+// Vertex colours are premultiplied by alpha, and every program must give a transparent result
+// where the vertex colour is zero: the renderer drops quads whose colour is zero at every corner.
 #pragma once
 
 #include <map>
@@ -48,6 +50,11 @@ public:
     // The values of a uniform as set (empty when never set).
     std::vector<float> getUniform(const std::string& name) const;
     const std::map<std::string, std::vector<float>>& uniforms() const { return uniforms_; }
+    // True when both draw alike: the same program with the same uniform values. The renderer
+    // draws the quads of such states in one call.
+    bool sameLook(const ProgramState& other) const {
+        return program_ == other.program_ && uniforms_ == other.uniforms_;
+    }
 
 private:
     Handle<ShaderProgram> program_;

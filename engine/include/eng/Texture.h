@@ -21,6 +21,8 @@ public:
     // The full path the texture was loaded from (empty for generated textures).
     const std::string& getPath() const { return path_; }
     unsigned glName() const { return glName_; }
+    // True when every texel is fully opaque (pictures loaded by the cache are checked).
+    bool isOpaque() const { return opaque_; }
 
     // Uploads RGBA8 pixels (rows top to bottom, alpha premultiplied as in every texture); returns
     // null without a GL context.
@@ -37,6 +39,7 @@ private:
     // The GL context that owns glName_; a texture that outlives its context never touches it.
     unsigned contextGeneration_ = 0;
     std::string path_;
+    bool opaque_ = false;
 };
 
 class TextureCache {

@@ -71,9 +71,21 @@ void QuadBatch::addQuad(const Quad& quad, Texture* texture, ProgramState* state,
     if (!texture->isUploaded()) return;
     if (!state) state = standardState_.get();
 
+    if (isOutsideFrame(quad)) return;
+    const bool clear = quad.tl.color == Color4{0, 0, 0, 0} && quad.bl.color == Color4{0, 0, 0, 0} &&
+                       quad.tr.color == Color4{0, 0, 0, 0} && quad.br.color == Color4{0, 0, 0, 0};
+    if (clear) return;
+    const bool opaque = texture->isOpaque() && state == standardState_.get() && quad.tl.color.a == 255 &&
+                        quad.bl.color.a == 255 && quad.tr.color.a == 255 && quad.br.color.a == 255;
+    if (opaque && coversFrame(quad)) {
+        // Nothing queued so far can show through.
+        vertices_.clear();
+        batches_.clear();
+    }
+
     if (vertices_.size() >= static_cast<size_t>(kMaxQuads) * 4) submit();
     BatchKey key{texture->glName(), state, blend};
-    if (batches_.empty() || !(batches_.back().key == key)) {
+    if (batches_.empty() || !batches_.back().key.drawsLike(key)) {
         batches_.push_back({key, Handle<Texture>(texture), Handle<ProgramState>(state),
                             static_cast<int>(vertices_.size() / 4), 0});
     }
@@ -82,6 +94,28 @@ void QuadBatch::addQuad(const Quad& quad, Texture* texture, ProgramState* state,
         vertices_.push_back({corner->pos.x, corner->pos.y, corner->uv.x, corner->uv.y, corner->color.r,
                              corner->color.g, corner->color.b, corner->color.a});
     }
+}
+
+Vec2 QuadBatch::toClip(const Vec2& p) const {
+    return {projection_[0] * p.x + projection_[4] * p.y + projection_[12],
+            projection_[1] * p.x + projection_[5] * p.y + projection_[13]};
+}
+
+bool QuadBatch::isOutsideFrame(const Quad& quad) const {
+    const Vec2 c[4] = {toClip(quad.tl.pos), toClip(quad.bl.pos), toClip(quad.tr.pos), toClip(quad.br.pos)};
+    auto all = [&c](auto outside) { return outside(c[0]) && outside(c[1]) && outside(c[2]) && outside(c[3]); };
+    return all([](Vec2 v) { return v.x <= -1.0f; }) || all([](Vec2 v) { return v.x >= 1.0f; }) ||
+           all([](Vec2 v) { return v.y <= -1.0f; }) || all([](Vec2 v) { return v.y >= 1.0f; });
+}
+
+bool QuadBatch::coversFrame(const Quad& quad) const {
+    const Vec2 tl = toClip(quad.tl.pos), bl = toClip(quad.bl.pos), tr = toClip(quad.tr.pos), br = toClip(quad.br.pos);
+    // Only an upright rectangle (in frame space) is recognised; turned pictures never cover.
+    const bool upright = tl.x == bl.x && tr.x == br.x && tl.y == tr.y && bl.y == br.y;
+    if (!upright) return false;
+    const float x0 = std::min(tl.x, tr.x), x1 = std::max(tl.x, tr.x);
+    const float y0 = std::min(tl.y, bl.y), y1 = std::max(tl.y, bl.y);
+    return x0 <= -1.0f && x1 >= 1.0f && y0 <= -1.0f && y1 >= 1.0f;
 }
 
 int QuadBatch::end() {

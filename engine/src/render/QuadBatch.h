@@ -1,5 +1,10 @@
 // The renderer's RenderQueue: collects quads while the tree is visited and sends each run of
-// quads that share texture, program state and blend mode to GL in one draw call.
+// quads that share texture, program look (the same program with the same uniform values) and
+// blend mode to GL in one draw call, across node boundaries.
+//
+// Quads that cannot change the frame are dropped as they arrive: those wholly outside the frame,
+// those whose colour is zero at every corner (premultiplied: they add nothing), and everything
+// queued before an opaque quad that covers the whole frame.
 #pragma once
 
 #include <cstdint>
@@ -41,7 +46,11 @@ private:
         unsigned texture = 0;
         ProgramState* state = nullptr;
         Blend blend = Blend::Premultiplied;
-        bool operator==(const BatchKey&) const = default;
+        // Two states of one program with equal uniforms draw alike, so they share a batch.
+        bool drawsLike(const BatchKey& other) const {
+            return texture == other.texture && blend == other.blend &&
+                   (state == other.state || state->sameLook(*other.state));
+        }
     };
 
     // A run of quads drawn in one call; it holds what it draws until the frame is submitted.
@@ -55,6 +64,10 @@ private:
 
     // Uploads the collected vertices once and issues one draw call per batch.
     void submit();
+    // Clip-space corners of a scene-space point.
+    Vec2 toClip(const Vec2& p) const;
+    bool isOutsideFrame(const Quad& quad) const;
+    bool coversFrame(const Quad& quad) const;
     void applyProgram(ProgramState& state);
     void applyBlend(Blend blend);
 

@@ -18,12 +18,16 @@ namespace eng {
 namespace {
 
 // Blending is (ONE, ONE_MINUS_SRC_ALPHA), so texels must carry colour already scaled by alpha.
-void premultiply(std::vector<uint8_t>& rgba) {
+// Returns whether every texel was opaque.
+bool premultiply(std::vector<uint8_t>& rgba) {
+    bool opaque = true;
     for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
         unsigned a = rgba[i + 3];
         if (a == 255) continue;
+        opaque = false;
         for (size_t c = 0; c < 3; ++c) rgba[i + c] = static_cast<uint8_t>((rgba[i + c] * a + 127) / 255);
     }
+    return opaque;
 }
 
 unsigned uploadPixels(const void* rgba, int width, int height) {
@@ -119,7 +123,7 @@ Handle<Texture> TextureCache::get(const std::string& name) {
         log("Could not load picture : %s", name.c_str());
         return nullptr;
     }
-    premultiply(rgba);
+    const bool opaque = premultiply(rgba);
     Handle<Texture> texture;
     if (render::hasSurface()) {
         texture = Texture::createFromPixels(rgba.data(), width, height, fullPath);
@@ -130,7 +134,10 @@ Handle<Texture> TextureCache::get(const std::string& name) {
         texture->pixelHeight_ = height;
         texture->path_ = fullPath;
     }
-    if (texture) cache_[fullPath] = texture;
+    if (texture) {
+        texture->opaque_ = opaque;
+        cache_[fullPath] = texture;
+    }
     return texture;
 }
 
