@@ -237,6 +237,8 @@ TEST_F(RenderTest, AnOpaquePictureOverTheWholeFrameDropsWhatIsUnderIt) {
         cover->setOpacity(c.opacity);
         scene().addChild(cover);
         EXPECT_EQ(c.calls, draw()) << c.name;
-        if (c.opacity == 255 && c.width == 320) EXPECT_TRUE(colorNear(kBlue, pixelAt(30, 30))) << c.name;
+        if (c.opacity == 255 && c.width == 320) {
+            EXPECT_TRUE(colorNear(kBlue, pixelAt(30, 30))) << c.name;
+        }
     }
 }

@@ -1,9 +1,15 @@
 // Textures and the texture cache. A texture's size in points is its size in pixels divided by
 // the content scale factor, so code that scales a picture to a width in points gets the same
 // result at every resolution.
+//
+// A picture that the asset build packed onto an atlas page is a texture of its own all the same:
+// its size is the picture's, and it draws from its rectangle of the page (pageRect), so that every
+// picture of one page can be drawn in one call. Code that opens pictures by name never sees the
+// difference.
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "eng/Object.h"
@@ -20,9 +26,19 @@ public:
     Size getContentSize() const;
     // The full path the texture was loaded from (empty for generated textures).
     const std::string& getPath() const { return path_; }
-    unsigned glName() const { return glName_; }
+    // The GL texture drawn from: the page's for a picture on an atlas page.
+    unsigned glName() const { return page_ ? page_->glName_ : glName_; }
     // True when every texel is fully opaque (pictures loaded by the cache are checked).
     bool isOpaque() const { return opaque_; }
+    // The atlas page this picture lies on, or null.
+    Texture* page() const { return page_.get(); }
+    // The picture's rectangle in the coordinates of the GL texture it draws from (v = 0 at the
+    // top); (0, 0, 1, 1) for a texture of its own.
+    const Rect& pageRect() const { return pageRect_; }
+    // A texture coordinate of the picture (0 to 1 over the picture) on the GL texture.
+    Vec2 toPage(const Vec2& uv) const {
+        return {pageRect_.origin.x + uv.x * pageRect_.size.width, pageRect_.origin.y + uv.y * pageRect_.size.height};
+    }
 
     // Uploads RGBA8 pixels (rows top to bottom, alpha premultiplied as in every texture); returns
     // null without a GL context.
@@ -40,21 +56,37 @@ private:
     unsigned contextGeneration_ = 0;
     std::string path_;
     bool opaque_ = false;
+    Handle<Texture> page_;
+    Rect pageRect_{0, 0, 1, 1};
 };
+
+class AtlasIndex;
+struct AtlasFrame;
 
 class TextureCache {
 public:
-    // The texture of a picture found through the search paths, loaded on first use. A missing or
-    // unreadable picture is logged ("Could not load picture : %s") and yields null.
+    TextureCache();
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The texture of a picture found through the search paths, loaded on first use: from its
+    // atlas page when the folder it is found in has one that holds it, else from its own file. A
+    // missing or unreadable picture is logged ("Could not load picture : %s") and yields null.
     Handle<Texture> get(const std::string& name);
     // Drops the cached texture loaded from `fullPath` (objects still using it keep it alive).
     void remove(const std::string& fullPath);
     bool contains(const std::string& fullPath) const { return cache_.count(fullPath) != 0; }
     size_t size() const { return cache_.size(); }
-    void clear() { cache_.clear(); }
+    void clear();
 
 private:
+    // The texture of the file at `fullPath`, decoded on its own; null when unreadable.
+    Handle<Texture> load(const std::string& fullPath);
+    // The picture on its atlas page; null when the page cannot be loaded (logged).
+    Handle<Texture> onPage(const AtlasFrame& frame, const std::string& fullPath);
     std::map<std::string, Handle<Texture>> cache_;
+    std::unique_ptr<AtlasIndex> atlases_;
 };
 
 }  // namespace eng

@@ -6,10 +6,12 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "eng/Engine.h"
 #include "eng/Log.h"
+#include "render/AtlasIndex.h"
 #include "render/RenderState.h"
 #include "render/RenderSystem.h"
 
@@ -75,7 +77,10 @@ Texture::~Texture() {
     if (isUploaded()) glDeleteTextures(1, &glName_);
 }
 
-bool Texture::isUploaded() const { return glName_ != 0 && render::isCurrentContext(contextGeneration_); }
+bool Texture::isUploaded() const {
+    if (page_) return page_->isUploaded();
+    return glName_ != 0 && render::isCurrentContext(contextGeneration_);
+}
 
 Size Texture::getContentSize() const {
     float scale = Engine::get().view().getContentScaleFactor();
@@ -106,6 +111,14 @@ Handle<Texture> Texture::createFromPixels(const void* rgba, int width, int heigh
 
 // ---- TextureCache ---------------------------------------------------------------------------
 
+TextureCache::TextureCache() : atlases_(std::make_unique<AtlasIndex>()) {}
+TextureCache::~TextureCache() = default;
+
+void TextureCache::clear() {
+    cache_.clear();
+    atlases_->clear();
+}
+
 Handle<Texture> TextureCache::get(const std::string& name) {
     std::string fullPath = Engine::get().files().fullPathFor(name);
     if (fullPath.empty()) {
@@ -117,12 +130,24 @@ Handle<Texture> TextureCache::get(const std::string& name) {
     bool stale = found != cache_.end() && render::hasSurface() && !found->second->isUploaded();
     if (found != cache_.end() && !stale) return found->second;
 
-    std::vector<uint8_t> rgba;
-    int width = 0, height = 0;
-    if (!decodePicture(fullPath, rgba, width, height)) {
+    const std::filesystem::path file(fullPath);
+    Handle<Texture> texture;
+    if (auto frame = atlases_->find(file.parent_path().string(), file.filename().string())) {
+        texture = onPage(*frame, fullPath);
+    }
+    if (!texture) texture = load(fullPath);
+    if (!texture) {
         log("Could not load picture : %s", name.c_str());
         return nullptr;
     }
+    cache_[fullPath] = texture;
+    return texture;
+}
+
+Handle<Texture> TextureCache::load(const std::string& fullPath) {
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    if (!decodePicture(fullPath, rgba, width, height)) return nullptr;
     const bool opaque = premultiply(rgba);
     Handle<Texture> texture;
     if (render::hasSurface()) {
@@ -134,11 +159,34 @@ Handle<Texture> TextureCache::get(const std::string& name) {
         texture->pixelHeight_ = height;
         texture->path_ = fullPath;
     }
-    if (texture) {
-        texture->opaque_ = opaque;
-        cache_[fullPath] = texture;
-    }
+    if (texture) texture->opaque_ = opaque;
     return texture;
+}
+
+Handle<Texture> TextureCache::onPage(const AtlasFrame& frame, const std::string& fullPath) {
+    Handle<Texture> page;
+    // Without graphics nothing is drawn: the frame alone gives the picture its size.
+    if (render::hasSurface()) {
+        auto found = cache_.find(frame.pagePath);
+        if (found != cache_.end() && found->second->isUploaded()) {
+            page = found->second;
+        } else {
+            page = load(frame.pagePath);
+            if (page) cache_[frame.pagePath] = page;
+        }
+        if (!page || page->pixelWidth() != frame.pageWidth || page->pixelHeight() != frame.pageHeight) {
+            log("Could not use atlas page %s; %s loads on its own", frame.pagePath.c_str(), fullPath.c_str());
+            return nullptr;
+        }
+    }
+    Handle<Texture> picture = makeObject<Texture>();
+    picture->pixelWidth_ = frame.w;
+    picture->pixelHeight_ = frame.h;
+    picture->path_ = fullPath;
+    picture->page_ = page;
+    picture->pageRect_ = Rect(static_cast<float>(frame.x) / frame.pageWidth, static_cast<float>(frame.y) / frame.pageHeight,
+                              static_cast<float>(frame.w) / frame.pageWidth, static_cast<float>(frame.h) / frame.pageHeight);
+    return picture;
 }
 
 void TextureCache::remove(const std::string& fullPath) { cache_.erase(fullPath); }
