@@ -16,6 +16,16 @@
 
 namespace eng {
 
+// The colour shifts the engine knows. A program built from the engine's colour-shift sources
+// below adds the vec3 uniform "u_color" to a quad's red, green and blue (Rgb) or to its hue,
+// saturation and value (Hsv). The renderer draws such quads together with plain ones, in one
+// call per texture, carrying each quad's shift in its vertices.
+enum class ColorShift { None, Rgb, Hsv };
+inline constexpr const char* kColorShiftUniform = "u_color";
+extern const char kColorShiftVertexSource[];
+extern const char kRgbShiftFragmentSource[];
+extern const char kHsvShiftFragmentSource[];
+
 class ShaderProgram : public Object {
 public:
     // Compiles and links; null (with the compiler's message logged) on failure. Programs built
@@ -29,10 +39,13 @@ public:
     // True when glName() names a linked program of the current GL context.
     bool isLinked() const;
     int uniformLocation(const std::string& name) const;
+    // Which of the engine's colour shifts the program is (None for every other program).
+    ColorShift colorShift() const { return colorShift_; }
 
 private:
     friend class ShaderCache;
     unsigned glName_ = 0;
+    ColorShift colorShift_ = ColorShift::None;
     // The GL context that owns glName_; a program that outlives its context never touches it.
     unsigned contextGeneration_ = 0;
     mutable std::map<std::string, int> locations_;

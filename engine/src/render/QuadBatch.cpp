@@ -25,6 +25,8 @@ bool QuadBatch::createResources() {
         return false;
     }
     standardState_ = ProgramState::create(standard);
+    Handle<ShaderProgram> shift = ShaderProgram::create(render::kBatchedShiftVertexSource, render::kBatchedShiftFragmentSource);
+    if (shift && shift->isLinked()) shiftState_ = ProgramState::create(shift);
 
     std::vector<uint16_t> indices(static_cast<size_t>(kMaxQuads) * 6);
     for (int q = 0; q < kMaxQuads; ++q) {
@@ -51,6 +53,7 @@ void QuadBatch::releaseResources() {
     vertexBuffer_ = indexBuffer_ = 0;
     white_.reset();
     standardState_.reset();
+    shiftState_.reset();
     vertices_.clear();
     batches_.clear();
 }
@@ -83,6 +86,10 @@ void QuadBatch::addQuad(const Quad& quad, Texture* texture, ProgramState* state,
         batches_.clear();
     }
 
+    float shift[4] = {0, 0, 0, 0};
+    const bool shifted = batchedShift(*state, shift);
+    if (shifted) state = standardState_.get();
+
     if (vertices_.size() >= static_cast<size_t>(kMaxQuads) * 4) submit();
     BatchKey key{texture->glName(), state, blend};
     if (batches_.empty() || !batches_.back().key.drawsLike(key)) {
@@ -90,10 +97,29 @@ void QuadBatch::addQuad(const Quad& quad, Texture* texture, ProgramState* state,
                             static_cast<int>(vertices_.size() / 4), 0});
     }
     ++batches_.back().quads;
+    batches_.back().shifted = batches_.back().shifted || shifted;
     for (const Vertex* corner : {&quad.tl, &quad.bl, &quad.tr, &quad.br}) {
         vertices_.push_back({corner->pos.x, corner->pos.y, corner->uv.x, corner->uv.y, corner->color.r,
-                             corner->color.g, corner->color.b, corner->color.a});
+                             corner->color.g, corner->color.b, corner->color.a,
+                             {shift[0], shift[1], shift[2], shift[3]}});
     }
+}
+
+bool QuadBatch::batchedShift(const ProgramState& state, float shift[4]) const {
+    const ColorShift kind = state.program()->colorShift();
+    if (!shiftState_ || kind == ColorShift::None) return false;
+    float amount[3] = {0, 0, 0};
+    auto uniform = state.uniforms().find(kColorShiftUniform);
+    if (uniform != state.uniforms().end()) {
+        for (size_t i = 0; i < 3 && i < uniform->second.size(); ++i) amount[i] = uniform->second[i];
+    }
+    // A shift of hue or saturation keeps its own program (see kBatchedShiftFragmentSource).
+    if (kind == ColorShift::Hsv && (amount[0] != 0.0f || amount[1] != 0.0f)) return false;
+    shift[0] = kind == ColorShift::Rgb ? 1.0f : 2.0f;
+    shift[1] = amount[0];
+    shift[2] = amount[1];
+    shift[3] = amount[2];
+    return true;
 }
 
 Vec2 QuadBatch::toClip(const Vec2& p) const {
@@ -159,19 +185,22 @@ void QuadBatch::submit() {
         glEnableVertexAttribArray(kPositionSlot);
         glEnableVertexAttribArray(kTexCoordSlot);
         glEnableVertexAttribArray(kColorSlot);
+        glEnableVertexAttribArray(kShiftSlot);
         glVertexAttribPointer(kPositionSlot, 2, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(offsetof(GpuVertex, x)));
         glVertexAttribPointer(kTexCoordSlot, 2, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(offsetof(GpuVertex, u)));
         glVertexAttribPointer(kColorSlot, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                               reinterpret_cast<const void*>(offsetof(GpuVertex, r)));
+        glVertexAttribPointer(kShiftSlot, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(GpuVertex, shift)));
         glActiveTexture(GL_TEXTURE0);
     }
     ProgramState* applied = nullptr;
     bool blendSet = false;
     Blend blend = Blend::Premultiplied;
     for (const Batch& batch : batches_) {
-        ProgramState* state = batch.state.get();
+        ProgramState* state = batch.shifted ? shiftState_.get() : batch.state.get();
         // A stand-in program (made without a context) cannot draw; its quads are dropped.
         if (!state->program()->isLinked()) continue;
         if (state != applied) {

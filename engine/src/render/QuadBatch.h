@@ -41,6 +41,7 @@ private:
     struct GpuVertex {
         float x, y, u, v;
         uint8_t r, g, b, a;
+        float shift[4];  // colour-shift kind and amount (see ColorShift)
     };
     struct BatchKey {
         unsigned texture = 0;
@@ -60,10 +61,14 @@ private:
         Handle<ProgramState> state;
         int firstQuad = 0;
         int quads = 0;
+        bool shifted = false;  // holds colour-shifted quads: drawn with the batched-shift program
     };
 
     // Uploads the collected vertices once and issues one draw call per batch.
     void submit();
+    // For a state of one of the engine's colour shifts that the batched-shift program draws: its
+    // kind and amount for the vertices; false for every other state.
+    bool batchedShift(const ProgramState& state, float shift[4]) const;
     // Clip-space corners of a scene-space point.
     Vec2 toClip(const Vec2& p) const;
     bool isOutsideFrame(const Quad& quad) const;
@@ -77,6 +82,7 @@ private:
     unsigned vertexBuffer_ = 0, indexBuffer_ = 0;
     Handle<Texture> white_;
     Handle<ProgramState> standardState_;
+    Handle<ProgramState> shiftState_;  // null when its program did not build: shifts draw on their own
     float projection_[16] = {};
     std::vector<GpuVertex> vertices_;
     std::vector<Batch> batches_;
