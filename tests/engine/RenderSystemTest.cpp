@@ -240,5 +240,10 @@ TEST_F(RenderTest, AnOpaquePictureOverTheWholeFrameDropsWhatIsUnderIt) {
         if (c.opacity == 255 && c.width == 320) {
             EXPECT_TRUE(colorNear(kBlue, pixelAt(30, 30))) << c.name;
         }
+        // A frame that is not covered is cleared first: the bare strip shows black, not the last
+        // frame's blue.
+        if (c.width < 320) {
+            EXPECT_TRUE(colorNear(kBlack, pixelAt(319.5f, 240))) << c.name;
+        }
     }
 }

@@ -65,6 +65,8 @@ void QuadBatch::begin(const float projection[16]) {
     drawCalls_ = 0;
     quads_ = 0;
     boundTextures_.clear();
+    clearPending_ = true;
+    covered_ = false;
 }
 
 void QuadBatch::addQuad(const Quad& quad, Texture* texture, ProgramState* state, Blend blend) {
@@ -81,9 +83,10 @@ void QuadBatch::addQuad(const Quad& quad, Texture* texture, ProgramState* state,
     const bool opaque = texture->isOpaque() && state == standardState_.get() && quad.tl.color.a == 255 &&
                         quad.bl.color.a == 255 && quad.tr.color.a == 255 && quad.br.color.a == 255;
     if (opaque && coversFrame(quad)) {
-        // Nothing queued so far can show through.
+        // Nothing queued so far can show through, nor can the cleared frame.
         vertices_.clear();
         batches_.clear();
+        covered_ = true;
     }
 
     float shift[4] = {0, 0, 0, 0};
@@ -176,6 +179,13 @@ void QuadBatch::applyProgram(ProgramState& state) {
 }
 
 void QuadBatch::submit() {
+    if (clearPending_) {
+        clearPending_ = false;
+        if (!covered_) {
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        }
+    }
     if (!vertices_.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(GpuVertex)),

@@ -29,7 +29,8 @@ public:
     bool createResources();
     void releaseResources();
 
-    // Starts a frame; `projection` (column-major 4x4) maps scene space to clip space.
+    // Starts a frame; `projection` (column-major 4x4) maps scene space to clip space. The frame is
+    // cleared to black before the first draw, unless an opaque quad covers it all.
     void begin(const float projection[16]);
     void addQuad(const Quad& quad, Texture* texture, ProgramState* state, Blend blend) override;
     // Draws what is still pending; returns the draw calls of the frame.
@@ -88,6 +89,8 @@ private:
     std::vector<Batch> batches_;
     int drawCalls_ = 0;
     int quads_ = 0;
+    bool clearPending_ = false;
+    bool covered_ = false;  // an opaque quad of this frame covers it all
     std::vector<unsigned> boundTextures_;  // distinct textures of the frame, for the stats
     render::FrameStats stats_;
 };
