@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "eng/Object.h"
 #include "eng/Types.h"
@@ -62,6 +63,7 @@ private:
 
 class AtlasIndex;
 struct AtlasFrame;
+struct DecodedPicture;
 
 class TextureCache {
 public:
@@ -74,19 +76,38 @@ public:
     // atlas page when the folder it is found in has one that holds it, else from its own file. A
     // missing or unreadable picture is logged ("Could not load picture : %s") and yields null.
     Handle<Texture> get(const std::string& name);
+    // Has the picture decoded on a worker thread, so that a later get() finds it ready. Prefetches
+    // are decoded one at a time in the order asked, one ahead of the get()s that take them
+    // (full-screen pictures are large); the renderer uploads one finished picture a frame
+    // (adoptPrefetched). A get() of a picture whose decode has not finished waits for it. Without
+    // graphics it does nothing.
+    void prefetch(const std::string& name);
+    // Uploads one picture whose decode has finished and starts the next decode; false when no
+    // picture was uploaded.
+    bool adoptPrefetched();
     // Drops the cached texture loaded from `fullPath` (objects still using it keep it alive).
     void remove(const std::string& fullPath);
-    bool contains(const std::string& fullPath) const { return cache_.count(fullPath) != 0; }
-    size_t size() const { return cache_.size(); }
+    // True when the picture is cached or prefetched.
+    bool contains(const std::string& fullPath) const;
+    size_t size() const { return cache_.size() + prefetches_.size(); }
     void clear();
 
 private:
+    struct Prefetch;
+    using PrefetchList = std::vector<std::unique_ptr<Prefetch>>;
     // The texture of the file at `fullPath`, decoded on its own; null when unreadable.
     Handle<Texture> load(const std::string& fullPath);
+    Handle<Texture> fromDecoded(const DecodedPicture& picture, const std::string& fullPath);
+    PrefetchList::iterator findPrefetch(const std::string& fullPath);
+    // Takes the prefetch's texture (decoding it now, or waiting for its decode, if need be).
+    Handle<Texture> takePrefetch(PrefetchList::iterator it);
+    void startNextPrefetch();
+    void dropPrefetches();
     // The picture on its atlas page; null when the page cannot be loaded (logged).
     Handle<Texture> onPage(const AtlasFrame& frame, const std::string& fullPath);
     std::map<std::string, Handle<Texture>> cache_;
     std::unique_ptr<AtlasIndex> atlases_;
+    PrefetchList prefetches_;  // in the order asked
 };
 
 }  // namespace eng

@@ -99,8 +99,13 @@ void QuadBatch::addQuad(const Quad& quad, Texture* texture, ProgramState* state,
         batches_.push_back({key, Handle<Texture>(texture), Handle<ProgramState>(state),
                             static_cast<int>(vertices_.size() / 4), 0});
     }
-    ++batches_.back().quads;
-    batches_.back().shifted = batches_.back().shifted || shifted;
+    Batch& run = batches_.back();
+    ++run.quads;
+    if (shifted) {
+        const int quadNumber = static_cast<int>(vertices_.size() / 4);
+        if (run.firstShifted < 0) run.firstShifted = quadNumber;
+        run.lastShifted = quadNumber;
+    }
     for (const Vertex* corner : {&quad.tl, &quad.bl, &quad.tr, &quad.br}) {
         vertices_.push_back({corner->pos.x, corner->pos.y, corner->uv.x, corner->uv.y, corner->color.r,
                              corner->color.g, corner->color.b, corner->color.a,
@@ -178,6 +183,27 @@ void QuadBatch::applyProgram(ProgramState& state) {
     }
 }
 
+void QuadBatch::drawRun(ProgramState* state, const Batch& batch, int first, int count) {
+    // A stand-in program (made without a context) cannot draw; its quads are dropped.
+    if (count <= 0 || !state->program()->isLinked()) return;
+    if (state != appliedState_) {
+        applyProgram(*state);
+        appliedState_ = state;
+    }
+    if (!blendSet_ || batch.key.blend != appliedBlend_) {
+        applyBlend(batch.key.blend);
+        appliedBlend_ = batch.key.blend;
+        blendSet_ = true;
+    }
+    glBindTexture(GL_TEXTURE_2D, batch.key.texture);
+    if (std::find(boundTextures_.begin(), boundTextures_.end(), batch.key.texture) == boundTextures_.end())
+        boundTextures_.push_back(batch.key.texture);
+    quads_ += count;
+    const size_t firstIndex = static_cast<size_t>(first) * 6;
+    glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, reinterpret_cast<const void*>(firstIndex * sizeof(uint16_t)));
+    ++drawCalls_;
+}
+
 void QuadBatch::submit() {
     if (clearPending_) {
         clearPending_ = false;
@@ -206,30 +232,17 @@ void QuadBatch::submit() {
                               reinterpret_cast<const void*>(offsetof(GpuVertex, shift)));
         glActiveTexture(GL_TEXTURE0);
     }
-    ProgramState* applied = nullptr;
-    bool blendSet = false;
-    Blend blend = Blend::Premultiplied;
+    appliedState_ = nullptr;
+    blendSet_ = false;
     for (const Batch& batch : batches_) {
-        ProgramState* state = batch.shifted ? shiftState_.get() : batch.state.get();
-        // A stand-in program (made without a context) cannot draw; its quads are dropped.
-        if (!state->program()->isLinked()) continue;
-        if (state != applied) {
-            applyProgram(*state);
-            applied = state;
+        if (batch.firstShifted < 0) {
+            drawRun(batch.state.get(), batch, batch.firstQuad, batch.quads);
+            continue;
         }
-        if (!blendSet || batch.key.blend != blend) {
-            applyBlend(batch.key.blend);
-            blend = batch.key.blend;
-            blendSet = true;
-        }
-        glBindTexture(GL_TEXTURE_2D, batch.key.texture);
-        if (std::find(boundTextures_.begin(), boundTextures_.end(), batch.key.texture) == boundTextures_.end())
-            boundTextures_.push_back(batch.key.texture);
-        quads_ += batch.quads;
-        const size_t firstIndex = static_cast<size_t>(batch.firstQuad) * 6;
-        glDrawElements(GL_TRIANGLES, batch.quads * 6, GL_UNSIGNED_SHORT,
-                       reinterpret_cast<const void*>(firstIndex * sizeof(uint16_t)));
-        ++drawCalls_;
+        const int end = batch.firstQuad + batch.quads;
+        drawRun(batch.state.get(), batch, batch.firstQuad, batch.firstShifted - batch.firstQuad);
+        drawRun(shiftState_.get(), batch, batch.firstShifted, batch.lastShifted + 1 - batch.firstShifted);
+        drawRun(batch.state.get(), batch, batch.lastShifted + 1, end - batch.lastShifted - 1);
     }
     vertices_.clear();
     batches_.clear();

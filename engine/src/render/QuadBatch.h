@@ -62,7 +62,10 @@ private:
         Handle<ProgramState> state;
         int firstQuad = 0;
         int quads = 0;
-        bool shifted = false;  // holds colour-shifted quads: drawn with the batched-shift program
+        // The span of colour-shifted quads in the run (quad numbers of the frame), drawn with the
+        // batched-shift program; the plain quads before and after it keep the standard program,
+        // whose pixels cost a software rasteriser a fraction of the shift program's.
+        int firstShifted = -1, lastShifted = -1;
     };
 
     // Uploads the collected vertices once and issues one draw call per batch.
@@ -75,6 +78,8 @@ private:
     bool isOutsideFrame(const Quad& quad) const;
     bool coversFrame(const Quad& quad) const;
     void applyProgram(ProgramState& state);
+    // One draw call of `count` quads from quad `first` with the state, texture and blend given.
+    void drawRun(ProgramState* state, const Batch& batch, int first, int count);
     void applyBlend(Blend blend);
 
     // 16-bit indices address at most 65536 vertices; a fuller frame is submitted in parts.
@@ -89,6 +94,9 @@ private:
     std::vector<Batch> batches_;
     int drawCalls_ = 0;
     int quads_ = 0;
+    ProgramState* appliedState_ = nullptr;  // of the submission under way
+    bool blendSet_ = false;
+    Blend appliedBlend_ = Blend::Premultiplied;
     bool clearPending_ = false;
     bool covered_ = false;  // an opaque quad of this frame covers it all
     std::vector<unsigned> boundTextures_;  // distinct textures of the frame, for the stats

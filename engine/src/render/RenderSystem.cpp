@@ -203,6 +203,8 @@ const FrameStats& lastFrameStats() { return state().batch.stats(); }
 int submitScene(Node* root, const View& view) {
     RenderState& s = state();
     if (!s.live) return 0;
+    // One picture decoded in the background a frame, so uploads never pile up in one frame.
+    Engine::get().textures().adoptPrefetched();
     Size frame = view.getFrameSize();
     if (frame.width <= 0 || frame.height <= 0) return 0;
     glViewport(0, 0, static_cast<GLsizei>(frame.width), static_cast<GLsizei>(frame.height));
