@@ -46,6 +46,13 @@ public:
     static Handle<Texture> createFromPixels(const void* rgba, int width, int height,
                                             const std::string& path = "");
 
+    // A rectangle (pixels, top-left origin) of another texture as a texture of its own, drawn
+    // from that texture like a picture on an atlas page.
+    static Handle<Texture> createRegion(const Handle<Texture>& page, int x, int y, int width, int height);
+    // Replaces a rectangle of the texture's pixels (RGBA8, premultiplied, rows top to bottom);
+    // false when it does not lie inside or the texture is not uploaded.
+    bool updatePixels(const void* rgba, int x, int y, int width, int height);
+
     // True when glName() names a texture of the current GL context (false without one).
     bool isUploaded() const;
 

@@ -132,6 +132,31 @@ Handle<Texture> Texture::createFromPixels(const void* rgba, int width, int heigh
     return texture;
 }
 
+Handle<Texture> Texture::createRegion(const Handle<Texture>& page, int x, int y, int width, int height) {
+    if (!page || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > page->pixelWidth_ ||
+        y + height > page->pixelHeight_) {
+        log("Texture::createRegion: the rectangle must lie inside the texture");
+        return nullptr;
+    }
+    Handle<Texture> region = makeObject<Texture>();
+    region->pixelWidth_ = width;
+    region->pixelHeight_ = height;
+    region->page_ = page;
+    const float pw = static_cast<float>(page->pixelWidth_), ph = static_cast<float>(page->pixelHeight_);
+    region->pageRect_ = Rect(x / pw, y / ph, width / pw, height / ph);
+    return region;
+}
+
+bool Texture::updatePixels(const void* rgba, int x, int y, int width, int height) {
+    if (page_ || !isUploaded() || !rgba || width <= 0 || height <= 0 || x < 0 || y < 0 ||
+        x + width > pixelWidth_ || y + height > pixelHeight_)
+        return false;
+    glBindTexture(GL_TEXTURE_2D, glName_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return true;
+}
+
 // ---- TextureCache ---------------------------------------------------------------------------
 
 namespace {
