@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -53,13 +54,18 @@ public:
     bool launched() const { return launched_; }
     eng::Engine& engine() const { return eng::Engine::get(); }
 
-    // Frames of game time; with `draw` each is drawn as well (as a window would).
+    // Frames of game time; with `draw` each is drawn as well (as a window would), and timed into
+    // frameTimes when that is set (milliseconds, update and the finished draw).
     void step(int frames, bool draw = false) const {
         for (int i = 0; i < frames; ++i) {
+            const auto start = std::chrono::steady_clock::now();
             engine().advance(kFrameStep);
             if (draw) engine().drawFrame();
+            if (draw && frameTimes)
+                frameTimes->push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
     }
+    std::vector<double>* frameTimes = nullptr;
     bool waitFor(const std::string& name, int limit, bool draw = false) const {
         for (int i = 0; i < limit; ++i) {
             step(1, draw);
