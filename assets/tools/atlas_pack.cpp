@@ -1,7 +1,9 @@
 // Build-time helper: packs the pictures of one resolution folder into atlas pages.
-//   atlas_pack --out DIR --max-size N PICTURE... [+ PICTURE...]...
+//   atlas_pack --out DIR --max-size N [--text-area W H] PICTURE... [+ PICTURE...]...
 // writes DIR/atlas_0.png, DIR/atlas_1.png, ... and DIR/atlas.json, which names each page and, for
 // every picture by its file name, the page and the rectangle (pixels, top-left origin) it lies in.
+// --text-area keeps a clear rectangle of W x H pixels among the first group's pictures ("text" in
+// atlas.json), where the engine puts the text of labels, so they draw in the same call.
 //
 // A "+" starts a new group: the groups are packed in order, each as far as it fits on the page
 // being filled, so pictures drawn together (the board's) can be kept on the first page. Each
@@ -28,6 +30,9 @@ struct Picture {
     int group = 0;
     SDL_Surface* pixels = nullptr;
     int page = -1, x = 0, y = 0;  // the picture's own top-left corner on its page
+    int width() const { return pixels ? pixels->w : reservedWidth; }
+    int height() const { return pixels ? pixels->h : reservedHeight; }
+    int reservedWidth = 0, reservedHeight = 0;  // the text area: room without a picture
 };
 
 std::string baseName(const std::string& path) {
@@ -67,7 +72,7 @@ int packPage(std::vector<Picture>& pictures, int page, int maxSize, int& usedHei
         for (size_t i = 0; i < pictures.size(); ++i) {
             const Picture& p = pictures[i];
             if (p.group != g || p.page >= 0) continue;
-            rects.push_back({static_cast<int>(i), p.pixels->w + 2 * kExtrude, p.pixels->h + 2 * kExtrude, 0, 0, 0});
+            rects.push_back({static_cast<int>(i), p.width() + 2 * kExtrude, p.height() + 2 * kExtrude, 0, 0, 0});
         }
         if (rects.empty()) continue;
         stbrp_pack_rects(&context, rects.data(), static_cast<int>(rects.size()));
@@ -104,7 +109,12 @@ int main(int argc, char** argv) {
         std::string arg = argv[i];
         if (arg == "--out" && i + 1 < argc) outDir = argv[++i];
         else if (arg == "--max-size" && i + 1 < argc) maxSize = std::atoi(argv[++i]);
-        else if (arg == "+") ++group;
+        else if (arg == "--text-area" && i + 2 < argc) {
+            Picture area;
+            area.reservedWidth = std::atoi(argv[++i]);
+            area.reservedHeight = std::atoi(argv[++i]);
+            pictures.insert(pictures.begin(), area);
+        } else if (arg == "+") ++group;
         else pictures.push_back({arg, baseName(arg), group});
     }
     if (outDir.empty() || maxSize < 64 || pictures.empty()) {
@@ -113,6 +123,7 @@ int main(int argc, char** argv) {
     }
     if (IMG_Init(IMG_INIT_PNG) == 0) return fail(std::string("cannot start SDL_image: ") + IMG_GetError());
     for (Picture& p : pictures) {
+        if (p.path.empty()) continue;  // the text area
         SDL_Surface* loaded = IMG_Load(p.path.c_str());
         if (!loaded) return fail("cannot read " + p.path + ": " + IMG_GetError());
         p.pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -131,12 +142,12 @@ int main(int argc, char** argv) {
         remaining -= placed;
         int width = 0;
         for (const Picture& p : pictures)
-            if (p.page == page) width = std::max(width, p.x + p.pixels->w + kExtrude);
+            if (p.page == page) width = std::max(width, p.x + p.width() + kExtrude);
         SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
         if (!sheet) return fail("cannot make a page");
         SDL_FillRect(sheet, nullptr, 0);
         for (const Picture& p : pictures)
-            if (p.page == page) blit(p, sheet);
+            if (p.page == page && p.pixels) blit(p, sheet);
         const std::string file = "atlas_" + std::to_string(page) + ".png";
         if (IMG_SavePNG(sheet, (outDir + "/" + file).c_str()) != 0)
             return fail("cannot write " + outDir + "/" + file + ": " + IMG_GetError());
@@ -144,7 +155,16 @@ int main(int argc, char** argv) {
         json += std::string(page ? ",\n" : "\n") + "    {\"file\": " + jsonString(file) + ", \"width\": " +
                 std::to_string(width) + ", \"height\": " + std::to_string(height) + "}";
     }
-    json += "\n  ],\n  \"frames\": {";
+    json += "\n  ],";
+    auto rectangle = [](const Picture& p) {
+        return "{\"page\": " + std::to_string(p.page) + ", \"x\": " + std::to_string(p.x) + ", \"y\": " +
+               std::to_string(p.y) + ", \"w\": " + std::to_string(p.width()) + ", \"h\": " + std::to_string(p.height()) + "}";
+    };
+    if (!pictures.empty() && !pictures.front().pixels) {
+        json += "\n  \"text\": " + rectangle(pictures.front()) + ",";
+        pictures.erase(pictures.begin());
+    }
+    json += "\n  \"frames\": {";
     std::sort(pictures.begin(), pictures.end(), [](const Picture& a, const Picture& b) { return a.name < b.name; });
     for (size_t i = 0; i < pictures.size(); ++i) {
         const Picture& p = pictures[i];

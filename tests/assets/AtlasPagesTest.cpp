@@ -52,6 +52,16 @@ TEST(AtlasPagesTest, EveryPictureLiesOnAPageWithItsTexelsAndAnExtrudedRim) {
             EXPECT_EQ(0, wrong) << name << ": texels differ from the picture's own";
             placed.push_back({name, *frame});
         }
+        // The first page keeps a clear area for text, apart from every picture.
+        auto text = index.textArea(folder);
+        ASSERT_TRUE(text);
+        ASSERT_TRUE(pages.count(text->pagePath));
+        EXPECT_EQ(placed.front().second.pagePath, text->pagePath);
+        int lit = 0;
+        for (int y = 0; y < text->h; ++y)
+            for (int x = 0; x < text->w; ++x) lit += pages[text->pagePath].alpha(text->x + x, text->y + y) != 0;
+        EXPECT_EQ(0, lit) << "the text area is clear";
+        placed.push_back({"the text area", *text});
         for (size_t i = 0; i < placed.size(); ++i) {
             for (size_t j = i + 1; j < placed.size(); ++j) {
                 const eng::AtlasFrame &a = placed[i].second, &b = placed[j].second;

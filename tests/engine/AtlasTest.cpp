@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "RenderTestSupport.h"
+#include "eng/Label.h"
 #include "eng/Sprite.h"
 
 using namespace eng;
@@ -141,4 +142,34 @@ TEST(AtlasWithoutGraphicsTest, PicturesTakeTheirSizeFromTheFrame) {
     EXPECT_EQ(16, texture->pixelHeight());
     Engine::destroy();
     setLogToStderr(true);
+}
+
+// A page with a clear text area takes the text of labels that share theirs, so the labels draw in
+// the pictures' call; a text too large for the area gets a page of its own.
+TEST_F(AtlasTest, SharedTextGoesIntoThePagesTextAreaAndDrawsWithThePictures) {
+    const Color4 clear{0, 0, 0, 0};
+    picture("atlas_0.png", 120, 64, [clear](int x, int y) { return x >= 40 || y >= 20 ? clear : pagePixel(x, y); });
+    std::ofstream(folder() + "/atlas.json") << R"({
+      "pages": [{"file": "atlas_0.png", "width": 120, "height": 64}],
+      "text": {"page": 0, "x": 40, "y": 0, "w": 80, "h": 64},
+      "frames": {"red.png": {"page": 0, "x": 2, "y": 2, "w": 16, "h": 16}}
+    })";
+    picture("red.png", 16, 16, solid(kWhite));
+    Handle<Sprite> red = place(Sprite::create("red.png"), {20, 20});
+    ASSERT_TRUE(red);
+    Handle<Label> small = Label::create("12", testFontPath(), 20);
+    ASSERT_TRUE(small);
+    small->setSharedText(true);
+    small->setPosition(100, 240);
+    scene().addChild(small);
+    EXPECT_EQ(1, draw());
+    EXPECT_TRUE(colorNear(kRed, pixelAt(28, 28)));
+    EXPECT_GT(litArea().size.width, 16.0f) << "the text shows beside the picture";
+
+    Handle<Label> large = Label::create("a long line of text", testFontPath(), 40);
+    ASSERT_TRUE(large);
+    large->setSharedText(true);
+    large->setPosition(160, 400);
+    scene().addChild(large);
+    EXPECT_EQ(2, draw());
 }

@@ -98,6 +98,9 @@ public:
     bool contains(const std::string& fullPath) const;
     size_t size() const { return cache_.size() + prefetches_.size(); }
     void clear();
+    // The loaded atlas page that keeps a clear area for the text of labels, with that area
+    // (pixels, top-left origin); null while no such page is loaded.
+    Handle<Texture> textArea(Rect& area) const;
 
 private:
     struct Prefetch;
@@ -115,6 +118,8 @@ private:
     std::map<std::string, Handle<Texture>> cache_;
     std::unique_ptr<AtlasIndex> atlases_;
     PrefetchList prefetches_;  // in the order asked
+    Handle<Texture> textAreaPage_;
+    Rect textArea_;
 };
 
 }  // namespace eng

@@ -19,26 +19,34 @@ int intField(const nlohmann::json& object, const char* key) {
 
 }  // namespace
 
-std::optional<AtlasFrame> AtlasIndex::find(const std::string& folder, const std::string& fileName) {
+const AtlasIndex::Atlas& AtlasIndex::atlasOf(const std::string& folder) {
     auto known = folders_.find(folder);
     if (known == folders_.end()) known = folders_.emplace(folder, read(folder)).first;
-    auto frame = known->second.find(fileName);
-    if (frame == known->second.end()) return std::nullopt;
+    return known->second;
+}
+
+std::optional<AtlasFrame> AtlasIndex::find(const std::string& folder, const std::string& fileName) {
+    const Atlas& atlas = atlasOf(folder);
+    auto frame = atlas.frames.find(fileName);
+    if (frame == atlas.frames.end()) return std::nullopt;
     return frame->second;
 }
 
-std::map<std::string, AtlasFrame> AtlasIndex::read(const std::string& folder) const {
-    std::map<std::string, AtlasFrame> frames;
+std::optional<AtlasFrame> AtlasIndex::textArea(const std::string& folder) { return atlasOf(folder).text; }
+
+AtlasIndex::Atlas AtlasIndex::read(const std::string& folder) const {
+    Atlas atlas;
+    std::map<std::string, AtlasFrame>& frames = atlas.frames;
     const std::filesystem::path path = std::filesystem::path(folder) / kFileName;
     std::error_code error;
-    if (!std::filesystem::exists(path, error)) return frames;
+    if (!std::filesystem::exists(path, error)) return atlas;
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
     const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
     const auto bad = [&](const std::string& why) {
         log("Could not read atlas %s: %s; its pictures load one by one", path.string().c_str(), why.c_str());
-        return std::map<std::string, AtlasFrame>{};
+        return Atlas{};
     };
     if (!in || doc.is_discarded() || !doc.is_object()) return bad("not a JSON object");
     const auto pages = doc.find("pages");
@@ -57,25 +65,44 @@ std::map<std::string, AtlasFrame> AtlasIndex::read(const std::string& folder) co
         if (width <= 0 || height <= 0) return bad("a page has no size");
         sheets.push_back({(std::filesystem::path(folder) / page["file"].get<std::string>()).string(), width, height});
     }
-    for (const auto& [name, entry] : entries->items()) {
-        if (!entry.is_object()) return bad("the frame of " + name + " is not an object");
+    // A rectangle of a page; empty (with `why` set) when it names no page or does not lie on it.
+    std::string why;
+    auto rectangle = [&](const std::string& name, const nlohmann::json& entry) -> std::optional<AtlasFrame> {
+        if (!entry.is_object()) {
+            why = "the frame of " + name + " is not an object";
+            return std::nullopt;
+        }
         const int page = intField(entry, "page");
         AtlasFrame frame;
         frame.x = intField(entry, "x");
         frame.y = intField(entry, "y");
         frame.w = intField(entry, "w");
         frame.h = intField(entry, "h");
-        if (page < 0 || page >= static_cast<int>(sheets.size())) return bad("the frame of " + name + " names no page");
+        if (page < 0 || page >= static_cast<int>(sheets.size())) {
+            why = "the frame of " + name + " names no page";
+            return std::nullopt;
+        }
         const Page& sheet = sheets[static_cast<size_t>(page)];
         if (frame.x < 0 || frame.y < 0 || frame.w <= 0 || frame.h <= 0 || frame.x + frame.w > sheet.width ||
-            frame.y + frame.h > sheet.height)
-            return bad("the frame of " + name + " does not lie on its page");
+            frame.y + frame.h > sheet.height) {
+            why = "the frame of " + name + " does not lie on its page";
+            return std::nullopt;
+        }
         frame.pagePath = sheet.path;
         frame.pageWidth = sheet.width;
         frame.pageHeight = sheet.height;
-        frames.emplace(name, frame);
+        return frame;
+    };
+    for (const auto& [name, entry] : entries->items()) {
+        std::optional<AtlasFrame> frame = rectangle(name, entry);
+        if (!frame) return bad(why);
+        frames.emplace(name, *frame);
     }
-    return frames;
+    if (auto text = doc.find("text"); text != doc.end()) {
+        atlas.text = rectangle("the text area", *text);
+        if (!atlas.text) return bad(why);
+    }
+    return atlas;
 }
 
 }  // namespace eng

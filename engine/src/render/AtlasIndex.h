@@ -22,11 +22,18 @@ public:
     // The frame of the picture `fileName` in the atlas of `folder`, read on first use. A folder
     // without an atlas, or whose atlas cannot be read (logged once), has no frames.
     std::optional<AtlasFrame> find(const std::string& folder, const std::string& fileName);
+    // The clear area the atlas of `folder` keeps for text, if it has one.
+    std::optional<AtlasFrame> textArea(const std::string& folder);
     void clear() { folders_.clear(); }
 
 private:
-    std::map<std::string, AtlasFrame> read(const std::string& folder) const;
-    std::map<std::string, std::map<std::string, AtlasFrame>> folders_;
+    struct Atlas {
+        std::map<std::string, AtlasFrame> frames;
+        std::optional<AtlasFrame> text;
+    };
+    const Atlas& atlasOf(const std::string& folder);
+    Atlas read(const std::string& folder) const;
+    std::map<std::string, Atlas> folders_;
 };
 
 }  // namespace eng

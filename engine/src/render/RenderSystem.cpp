@@ -141,7 +141,7 @@ bool openSurface(const SurfaceConfig& config) {
     s.live = true;
     s.headless = config.headless;
     s.shaders.clear();
-    s.textPages.clear();
+    s.textPages.reset();
     if (!s.batch.createResources()) {
         closeSurface();
         return false;
@@ -157,7 +157,7 @@ void closeSurface() {
     if (s.live) {
         s.batch.releaseResources();
         s.shaders.clear();
-        s.textPages.clear();
+        s.textPages.reset();
     }
     s.live = false;
     ++s.generation;

@@ -1,6 +1,8 @@
 // Shared pages for the rasterised text of labels that ask for it (short texts that come back,
 // such as the level numbers): each text block is rasterised once and kept on a page, so a label
-// scrolling back in finds its text ready, and labels of one page draw in one call. Engine-internal.
+// scrolling back in finds its text ready, and labels of one page draw in one call. The clear area
+// that the picture atlas keeps for text is filled first, so that text and pictures draw in the
+// same call; the blocks there stay for the rest of the run. Engine-internal.
 #pragma once
 
 #include <cstdint>
@@ -23,17 +25,27 @@ public:
     // large or there is no GL context. When the pages are full they are started afresh (labels
     // keep drawing from the blocks they hold).
     Handle<Texture> add(const std::string& key, const std::vector<uint8_t>& rgba, int width, int height);
+    // Forgets the pages of its own (labels keep the blocks they hold); the text area's blocks stay.
     void clear();
+    // Forgets everything, the text area too (a GL context ends).
+    void reset();
     size_t pageCount() const { return pages_.size(); }
 
 private:
     struct Page {
         Handle<Texture> texture;
         int shelfX = 0, shelfY = 0, shelfHeight = 0;
+        int left = 0, top = 0, width = kPageSize, height = kPageSize;  // the part to fill
     };
-    bool place(Page& page, int width, int height, int& x, int& y);
+    // Finds room on the page's shelves; x, y in the page's pixels.
+    static bool place(Page& page, int width, int height, int& x, int& y);
+    // The atlas's text area as a page, when one is loaded.
+    Page* textArea();
+    Handle<Texture> keep(Page& page, int x, int y, const std::vector<uint8_t>& rgba, int width, int height);
     std::vector<Page> pages_;
     std::map<std::string, Handle<Texture>> blocks_;
+    Page area_;
+    std::map<std::string, Handle<Texture>> areaBlocks_;
 };
 
 }  // namespace eng::render

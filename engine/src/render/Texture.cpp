@@ -182,8 +182,15 @@ TextureCache::TextureCache() : atlases_(std::make_unique<AtlasIndex>()) {}
 
 TextureCache::~TextureCache() { dropPrefetches(); }
 
+Handle<Texture> TextureCache::textArea(Rect& area) const {
+    if (!textAreaPage_ || !textAreaPage_->isUploaded()) return nullptr;
+    area = textArea_;
+    return textAreaPage_;
+}
+
 void TextureCache::clear() {
     dropPrefetches();
+    textAreaPage_.reset();
     cache_.clear();
     atlases_->clear();
 }
@@ -349,6 +356,12 @@ Handle<Texture> TextureCache::onPage(const AtlasFrame& frame, const std::string&
         if (!page || page->pixelWidth() != frame.pageWidth || page->pixelHeight() != frame.pageHeight) {
             log("Could not use atlas page %s; %s loads on its own", frame.pagePath.c_str(), fullPath.c_str());
             return nullptr;
+        }
+        auto area = atlases_->textArea(std::filesystem::path(fullPath).parent_path().string());
+        if (area && area->pagePath == frame.pagePath && textAreaPage_ != page) {
+            textAreaPage_ = page;
+            textArea_ = Rect(static_cast<float>(area->x), static_cast<float>(area->y), static_cast<float>(area->w),
+                             static_cast<float>(area->h));
         }
     }
     Handle<Texture> picture = makeObject<Texture>();
