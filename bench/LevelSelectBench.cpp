@@ -5,69 +5,31 @@
 // jumps and flashes) and the draw with the buffer swap.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <string>
-
 #include "../engine/src/render/RenderSystem.h"
-#include "GameApplication.h"
+#include "BenchGame.h"
 #include "LevelLayer.h"
-#include "LevelManager.h"
-#include "MainScene.h"
 #include "eng/Engine.h"
-#include "eng/Log.h"
-#include "eng/Random.h"
 
 namespace {
 
-constexpr float kFrameStep = 1.0f / 60.0f;
 // Points the finger moves per frame: a brisk swipe, above the 10 points under which a move still
 // counts as part of a tap, so that every frame scrolls.
 constexpr float kScrollStep = 12.0f;
 // Frames without movement after which the finger turns round at an end of the levels.
 constexpr int kStalledFrames = 3;
 
-class LevelSelectWorld {
+class LevelSelectWorld : public bench::BenchGame {
 public:
-    LevelSelectWorld(int frameWidth, int frameHeight) {
-        folder_ = (std::filesystem::temp_directory_path() / ("isopath-levelbench-" + std::to_string(getpid()))).string();
-        eng::TestOptions options;
-        options.withGraphics = true;
-        options.frameWidth = frameWidth;
-        options.frameHeight = frameHeight;
-        options.dataFolder = folder_;
-        eng::Engine& engine = eng::Engine::createForTests(options);
-        eng::setLogToStderr(false);
-        engine.platform().setLanguageOverride("en");
-        eng::seedRandom(1);
-        launched_ = app_.onLaunched();
-        if (!engine.getRunningScene()) engine.runWithScene(MainScene::createScene());
-        LevelManager::getInstance()->setCurLevel(0);
+    LevelSelectWorld(int frameWidth, int frameHeight) : BenchGame(frameWidth, frameHeight) {
         step(1);
-        engine.notifications().post("SHOW_LEVELLIST");
-        step(150);  // the slide, the wait and the buttons' rise
-    }
-    ~LevelSelectWorld() {
-        eng::Engine::destroy();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
+        opened_ = openLevelList(0);
     }
 
-    bool ready() const { return launched_ && eng::render::hasSurface() && levelLayer(); }
-    LevelLayer* levelLayer() const {
-        eng::Scene* scene = eng::Engine::get().getRunningScene();
-        if (!scene) return nullptr;
-        for (const auto& child : scene->getChildren())
-            if (auto* controller = dynamic_cast<MainScene*>(child.get())) return controller->getLevelLayer();
-        return nullptr;
-    }
-    void step(int frames) const {
-        for (int i = 0; i < frames; ++i) eng::Engine::get().advance(kFrameStep);
-    }
+    bool ready() const { return launched() && opened_ && eng::render::hasSurface() && levelLayer(); }
+    LevelLayer* levelLayer() const { return controller() ? controller()->getLevelLayer() : nullptr; }
     // One frame as the game runs it, with or without the draw.
     int frame(bool draw) const {
-        eng::Engine::get().advance(kFrameStep);
+        eng::Engine::get().advance(bench::kFrameStep);
         if (!draw) return 0;
         int calls = eng::Engine::get().drawFrame();
         eng::render::present();
@@ -75,9 +37,7 @@ public:
     }
 
 private:
-    GameApplication app_;
-    std::string folder_;
-    bool launched_ = false;
+    bool opened_ = false;
 };
 
 // Arg 0: update only; 1: update and draw.

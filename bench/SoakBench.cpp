@@ -1,91 +1,71 @@
-// Peak memory of a long headless run beside a short one: the game, as a separate process, walks
-// from the title to the level list to level 1's board, a third of the frames on each. The long
-// run should stay within 30 MB of the short one; a driver that queues the work of frames that are
-// never presented grows without bound instead.
+// The worst frame of a long session: the game at 360x640 with the real mixer output (SDL's dummy
+// driver: the music is decoded and mixed as on a device, without sound) plays level after level
+// with real touches for five minutes of game time, switching the music off and on after every
+// level (each switch on starts the track again) while the 80 s track loops. Every frame is the update
+// and the finished draw. Counters: worst_ms, p999_ms (the 99.9th percentile), over_25ms (frames),
+// frames, levels, and first_ms (the launch's first frame, not counted in the others).
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
 #include <vector>
 
-extern char** environ;
+#include "AudioManager.h"
+#include "BenchGame.h"
+#include "LevelManager.h"
 
 namespace {
 
-constexpr long kReferenceFrames = 600;
-constexpr long kLongFrames = 20000;
-constexpr double kBudgetMB = 30.0;
-// At 320 x 480: the title's start tile, then level 1's button on the level list (each tap is two
-// frames).
-constexpr const char* kTapStart = "tap 160 241";
-constexpr const char* kTapLevelOne = "tap 300 188";
-constexpr long kTapFrames = 2;
+constexpr float kSoakSeconds = 300.0f;
+constexpr int kMusicOffFrames = 30;
+constexpr double kFrameLimitMs = 25.0;
 
-std::string walkScript(long frames) {
-    const long third = frames / 3;
-    const long rest = frames - 2 * third - 2 * kTapFrames;
-    return "frames " + std::to_string(third) + "\n" + kTapStart + "\nframes " + std::to_string(third) +
-           "\n" + kTapLevelOne + "\nframes " + std::to_string(rest) + "\nquit\n";
-}
-
-// The peak resident memory of one run of the game over `frames` frames, in MB; negative when
-// the game could not run or failed.
-double peakMegabytes(long frames) {
-    char pattern[] = "/tmp/isopath-soak-XXXXXX";
-    if (!::mkdtemp(pattern)) return -1;
-    const std::string folder = pattern;
-    const std::string script = folder + "/walk.txt";
-    std::ofstream(script) << walkScript(frames);
-
-    std::vector<std::string> args = {ISOPATH_BUILD_DIR "/isopath", "--headless", "--window", "320x480",
-                                     "--lang", "en", "--data-dir", folder + "/data", "--script", script};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    int spawned = posix_spawn(&child, argv[0], &quiet, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&quiet);
-
-    double peak = -1;
-    int status = 0;
-    struct rusage usage {};
-    if (spawned == 0 && ::wait4(child, &status, 0, &usage) == child && WIFEXITED(status) &&
-        WEXITSTATUS(status) == 0) {
-        peak = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-    return peak;
-}
-
-void BM_LongRunPeakMemory(benchmark::State& state) {
-    double reference = -1, peak = -1;
+void BM_Soak(benchmark::State& state) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::vector<double> times;
+    int levels = 0;
     for (auto _ : state) {
-        reference = peakMegabytes(kReferenceFrames);
-        peak = peakMegabytes(kLongFrames);
+        bench::BenchGame game(360, 640, 5);
+        if (!game.launched() || !game.engine().audio().open(false)) {
+            state.SkipWithError("no game or no audio output");
+            return;
+        }
+        AudioManager* audio = AudioManager::getInstance();
+        audio->enableMusic(false);
+        audio->enableMusic(true);
+        game.frameTimes = &times;
+        game.step(270, true);
+        const size_t frameBudget = static_cast<size_t>(kSoakSeconds * 60.0f);
+        int level = 1;
+        while (times.size() < frameBudget) {
+            if (!game.openLevelList(level - 1, true) || !game.openBoard(level, true)) break;
+            game.solveBoard(true);
+            if (!game.waitFor("CLEAR_LEVEL_DONE", 1200, true)) break;
+            ++levels;
+            game.step(60, true);
+            game.engine().notifications().post("EXIT_GAME");
+            // Music off and on again on the way back: each switch on starts the track anew.
+            audio->enableMusic(false);
+            game.step(kMusicOffFrames, true);
+            audio->enableMusic(true);
+            game.step(90, true);
+            level = level % LevelManager::getInstance()->getCount() + 1;
+        }
+        game.frameTimes = nullptr;
     }
-    if (reference < 0 || peak < 0) {
-        state.SkipWithError("the game did not run to the end of its script");
-        return;
-    }
-    state.counters["frames"] = static_cast<double>(kLongFrames);
-    state.counters["peak_MB"] = peak;
-    state.counters["ref_600_frames_MB"] = reference;
-    state.counters["growth_MB"] = peak - reference;
-    state.counters["budget_MB"] = kBudgetMB;
+    if (times.size() < 2) return;
+    // The launch's first frame (it waits for the first background and compiles the programs) is
+    // start-up, reported on its own; the session's frames are all the others.
+    state.counters["first_ms"] = times.front();
+    times.erase(times.begin());
+    std::vector<double> sorted = times;
+    std::sort(sorted.begin(), sorted.end());
+    state.counters["worst_ms"] = sorted.back();
+    state.counters["p999_ms"] = sorted[sorted.size() * 999 / 1000];
+    state.counters["over_25ms"] = static_cast<double>(std::count_if(times.begin(), times.end(), [](double t) { return t > kFrameLimitMs; }));
+    state.counters["frames"] = static_cast<double>(times.size());
+    state.counters["levels"] = levels;
 }
-BENCHMARK(BM_LongRunPeakMemory)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_Soak)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libpugixml-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-  librsvg2-bin lame sox fonts-nanum python3
+  librsvg2-bin lame sox fonts-nanum python3 libstb-dev
   desktop-file-utils appstream
 )
 if [ "${1:-}" = fuzz ]; then

@@ -68,6 +68,8 @@ void BackGroundLayer::createBaseNode(int index) {
     // The first picture is there at once; every later one fades in over the ones before.
     if (basePictures.size() == 1) picture->setOpacity(255);
     else showBase();
+    // The next picture is decoded in the background now, so its cross-fade never waits for it.
+    eng::Engine::get().textures().prefetch(pictureName((index + 1) % kPictureCount));
 }
 
 void BackGroundLayer::createStarNode() {

@@ -57,6 +57,7 @@ void HudLayer::createLevelNode(int level) {
                                     eng::Size(size.width, kLevelBoxOfHeight * size.height),
                                     eng::HAlign::Center, eng::VAlign::Center);
     if (!levelLabel) return;
+    levelLabel->setSharedText(true);  // drawn with the board's pictures, in the same call
     levelLabel->setAnchorPoint({0.5f, 0.5f});
     levelLabel->setPosition(size.width * 0.5f, kLevelCentreOfHeight * size.height);
     levelLabel->setOpacity(kLevelOpacity);

@@ -111,6 +111,8 @@ void LevelNode::createLevelNode(int levelNumber, bool current) {
                                     kNumberFontOfWidth * w, eng::Size(0.0f, kNumberFontOfWidth * w),
                                     eng::HAlign::Center, eng::VAlign::Center);
     if (!levelLabel) return;
+    // Numbers come back as the row scrolls to and fro: rasterised once, drawn from a shared page.
+    levelLabel->setSharedText(true);
     levelLabel->setAnchorPoint({0.5f, 0.5f});
     levelLabel->setPosition(w * 0.5f, h + kNumberLiftOfWidth * w);
     levelLabel->setLineSpacing(kNumberLineSpacing);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <chrono>
 #include <string>
 #include <thread>
@@ -192,19 +194,25 @@ TEST_F(AudioTest, RecordsListEveryStartOnceForTheDump) {
     EXPECT_EQ(calls, 1) << "clearing the records does not stop or forget live voices";
 }
 
+// The engine over `root` with the SDL_mixer output open; null (and no engine) without output.
+Engine* startMixer(const TempFolder& root) {
+    TestOptions options;
+    options.resourceRoot = root.path();
+    Engine& engine = Engine::createForTests(options);
+    if (engine.audio().open(false)) return &engine;
+    Engine::destroy();
+    return nullptr;
+}
+
 // The SDL_mixer backend on SDL's dummy driver: real mixing, no sound.
 TEST(AudioMixer, AFinishOnTheAudioThreadIsDeliveredOnTheMainThreadDuringTick) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     TempFolder root;
     writeWav(root / "res/sounds/blip.wav", 0.05);
-    TestOptions options;
-    options.resourceRoot = root.path();
-    Engine& engine = Engine::createForTests(options);
+    Engine* started = startMixer(root);
+    if (!started) GTEST_SKIP() << "no audio output";
+    Engine& engine = *started;
     Audio& audio = engine.audio();
-    if (!audio.open(false)) {
-        Engine::destroy();
-        GTEST_SKIP() << "no audio output";
-    }
 
     std::thread::id caller;
     int calls = 0;
@@ -235,6 +243,57 @@ TEST(AudioMixer, AFinishOnTheAudioThreadIsDeliveredOnTheMainThreadDuringTick) {
     for (int v : many) EXPECT_NE(v, Audio::kInvalidId);
     audio.uncache("res/sounds/blip.wav");
     for (int v : many) EXPECT_EQ(audio.voice(v)->state, State::Stopped);
+    Engine::destroy();
+}
+
+// A long file (music) streams: it plays, pauses, resumes and finishes like any voice, a stopped
+// stream never calls back, and a second long file while one streams still plays.
+TEST(AudioMixer, ALongFileStreamsAndBehavesLikeAnyVoice) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    TempFolder root;
+    // 1.4 s at 96 kHz: past the size from which files stream.
+    writeWav(root / "res/sounds/track.wav", 1.4, 96000);
+    writeWav(root / "res/sounds/other.wav", 1.4, 96000);
+    Engine* started = startMixer(root);
+    if (!started) GTEST_SKIP() << "no audio output";
+    Engine& engine = *started;
+    Audio& audio = engine.audio();
+    auto runUntil = [&](const std::function<bool()>& done) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            engine.advance(0.005f);
+        }
+    };
+
+    int stopped = audio.play("res/sounds/track.wav", true, 0.5f);
+    ASSERT_NE(stopped, Audio::kInvalidId);
+    audio.setFinishCallback(stopped, [&](int, const std::string&) { ADD_FAILURE() << "stopped stream"; });
+    audio.pause(stopped);
+    EXPECT_EQ(audio.voice(stopped)->state, State::Paused);
+    audio.resume(stopped);
+    EXPECT_EQ(audio.voice(stopped)->state, State::Playing);
+    audio.stop(stopped);
+    EXPECT_EQ(audio.voice(stopped)->state, State::Stopped);
+
+    int calls = 0;
+    int track = audio.play("res/sounds/track.wav", false, 1.0f);
+    ASSERT_NE(track, Audio::kInvalidId);
+    audio.setFinishCallback(track, [&](int, const std::string&) { ++calls; });
+    int other = audio.play("res/sounds/other.wav", false, 1.0f);
+    ASSERT_NE(other, Audio::kInvalidId);
+    EXPECT_EQ(audio.voice(other)->state, State::Playing);
+    runUntil([&] { return calls > 0; });
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(audio.voice(track)->state, State::Finished);
+    audio.uncache("res/sounds/other.wav");
+    EXPECT_EQ(audio.voice(other)->state, State::Stopped);
+
+    // The stream is free again: a new start streams and can be uncached like a decoded file.
+    int again = audio.play("res/sounds/track.wav", true, 1.0f);
+    ASSERT_NE(again, Audio::kInvalidId);
+    audio.uncache("res/sounds/track.wav");
+    EXPECT_EQ(audio.voice(again)->state, State::Stopped);
     Engine::destroy();
 }
 

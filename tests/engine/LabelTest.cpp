@@ -253,3 +253,60 @@ TEST(LabelWithoutGraphicsTest, LaysOutWithoutASurface) {
     EXPECT_GT(label->getContentSize().height, 40);
     Engine::destroy();
 }
+
+// Labels with shared text draw from one page in one call and rasterise a text only once; a label
+// of its own keeps its texture while its changing text still fits.
+TEST_F(LabelTest, SharedTextDrawsInOneCallAndLooksAsATextureOfItsOwn) {
+    std::vector<Handle<Label>> labels;
+    for (const char* text : {"12", "113", "12"}) {
+        Handle<Label> label = Label::create(text, testFontPath(), 20);
+        ASSERT_TRUE(label);
+        label->setSharedText(true);
+        label->setPosition(60.0f + 80.0f * labels.size(), 240);
+        scene().addChild(label);
+        labels.push_back(label);
+    }
+    EXPECT_EQ(1, draw());
+    const Rect first = litArea();
+    EXPECT_GT(first.size.width, 0.0f);
+    // The two "12"s share one block.
+    EXPECT_EQ(labels[0]->getContentSize(), labels[2]->getContentSize());
+
+    // Drawn alone, a shared label looks as one of its own does.
+    scene().removeAllChildren();
+    Handle<Label> shared = Label::create("113", testFontPath(), 20);
+    Handle<Label> own = Label::create("113", testFontPath(), 20);
+    ASSERT_TRUE(shared && own);
+    shared->setSharedText(true);
+    shared->setPosition(100, 240);
+    scene().addChild(shared);
+    draw();
+    const std::vector<uint8_t> sharedPixels = framePixels();
+    scene().removeAllChildren();
+    own->setPosition(100, 240);
+    scene().addChild(own);
+    draw();
+    EXPECT_EQ(sharedPixels, framePixels());
+}
+
+// A label whose text changes reuses its texture: what it shows is always the new text alone, with
+// nothing left over from a longer one.
+TEST_F(LabelTest, AChangingTextShowsOnlyTheNewText) {
+    Handle<Label> counting = Label::create("88888", testFontPath(), 20);
+    ASSERT_TRUE(counting);
+    counting->setPosition(100, 240);
+    scene().addChild(counting);
+    draw();
+    for (const char* text : {"1", "20", "113"}) {
+        counting->setString(text);
+        draw();
+    }
+    const std::vector<uint8_t> changed = framePixels();
+    scene().removeAllChildren();
+    Handle<Label> fresh = Label::create("113", testFontPath(), 20);
+    ASSERT_TRUE(fresh);
+    fresh->setPosition(100, 240);
+    scene().addChild(fresh);
+    draw();
+    EXPECT_EQ(changed, framePixels());
+}

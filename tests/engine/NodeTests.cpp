@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,64 @@ TEST_F(NodeTest, DrawOrderFollowsZWithTiesInInsertionOrder) {
     root->visit(queue, Affine::identity());
     const std::vector<std::string> expected = {"b-1", "e-1", "root", "a0", "d0", "c2", "f2"};
     EXPECT_EQ(expected, drawn);
+}
+
+// The drawing order is kept between frames: every change that can reorder the children must show
+// in the next visit.
+TEST_F(NodeTest, DrawOrderFollowsChangesMadeBetweenVisits) {
+    std::vector<std::string> drawn;
+    Handle<Node> root = makeObject<NamedNode>("root", &drawn);
+    Handle<Node> a = makeObject<NamedNode>("a", &drawn);
+    Handle<Node> b = makeObject<NamedNode>("b", &drawn);
+    root->addChild(a, 1);
+    root->addChild(b, 2);
+    NullQueue queue;
+    auto visit = [&] {
+        drawn.clear();
+        root->visit(queue, Affine::identity());
+        return drawn;
+    };
+    EXPECT_EQ((std::vector<std::string>{"root", "a", "b"}), visit());
+    a->setLocalZOrder(3);
+    EXPECT_EQ((std::vector<std::string>{"root", "b", "a"}), visit());
+    b->setLocalZOrder(-1);
+    EXPECT_EQ((std::vector<std::string>{"b", "root", "a"}), visit());
+    root->addChild(makeObject<NamedNode>("c", &drawn), 0);
+    EXPECT_EQ((std::vector<std::string>{"b", "root", "c", "a"}), visit());
+    root->removeChild(b.get());
+    EXPECT_EQ((std::vector<std::string>{"root", "c", "a"}), visit());
+    // A z change of a node that is not a child any more must not touch its old parent's order.
+    b->setLocalZOrder(5);
+    EXPECT_EQ((std::vector<std::string>{"root", "c", "a"}), visit());
+    root->removeAllChildren();
+    EXPECT_EQ((std::vector<std::string>{"root"}), visit());
+}
+
+// The local transform is kept between reads; each setter must make the next read see it.
+TEST_F(NodeTest, TransformFollowsEveryGeometrySetter) {
+    Handle<Node> n = Node::create();
+    n->setContentSize(Size(10, 20));
+    n->setAnchorPoint(Vec2(0.5f, 0.5f));
+    const Vec2 probe(10, 20);
+    struct Case {
+        const char* name;
+        std::function<void(Node&)> change;
+        Vec2 expected;  // where the content box's top-right corner lands afterwards
+    };
+    const Case cases[] = {
+        {"position", [](Node& x) { x.setPosition(100, 50); }, {105, 60}},
+        {"content size", [](Node& x) { x.setContentSize(Size(20, 40)); }, {100, 50}},
+        {"anchor", [](Node& x) { x.setAnchorPoint(Vec2(0, 0)); }, {110, 70}},
+        {"scale", [](Node& x) { x.setScale(2.0f); }, {120, 90}},
+        {"rotation", [](Node& x) { x.setRotation(90); }, {140, 30}},
+    };
+    for (const Case& c : cases) {
+        (void)n->nodeToParentTransform().apply(probe);  // read, so a stale copy would be kept
+        c.change(*n);
+        const Vec2 got = n->nodeToParentTransform().apply(probe);
+        EXPECT_NEAR(c.expected.x, got.x, 1e-3f) << c.name;
+        EXPECT_NEAR(c.expected.y, got.y, 1e-3f) << c.name;
+    }
 }
 
 TEST_F(NodeTest, BoundingBoxUnderAnchorScaleAndRotation) {

@@ -180,3 +180,70 @@ TEST(RenderWithoutGraphicsTest, PicturesKeepTheirSizeWithoutASurface) {
     EXPECT_EQ(0, render::drawScene(sprite.get(), Engine::get().view()));
     Engine::destroy();
 }
+
+// Quads that cannot change the frame cost no draw call; a quad that shows even one pixel does.
+TEST_F(RenderTest, QuadsThatCannotShowAreNotDrawn) {
+    struct Case {
+        const char* name;
+        Rect box;
+        uint8_t opacity;
+        int calls;
+    };
+    const Case cases[] = {
+        {"on the frame", Rect(100, 100, 20, 20), 255, 1},
+        {"opacity 0", Rect(100, 100, 20, 20), 0, 0},
+        {"left of the frame", Rect(-30, 100, 20, 20), 255, 0},
+        {"above the frame", Rect(100, 480, 20, 20), 255, 0},
+        {"one point inside the right edge", Rect(319, 100, 20, 20), 255, 1},
+    };
+    for (const Case& c : cases) {
+        scene().removeAllChildren();
+        std::string name = picture("box.png", 20, 20, solid(kWhite));
+        Handle<Sprite> sprite = Sprite::create(name);
+        ASSERT_TRUE(sprite);
+        sprite->setAnchorPoint({0, 0});
+        sprite->setPosition(c.box.origin);
+        sprite->setOpacity(c.opacity);
+        scene().addChild(sprite);
+        EXPECT_EQ(c.calls, draw()) << c.name;
+    }
+}
+
+// An opaque picture over the whole frame hides everything drawn before it, so that is dropped; a
+// picture with one clear texel, a faded one or one that leaves a strip bare hides nothing.
+TEST_F(RenderTest, AnOpaquePictureOverTheWholeFrameDropsWhatIsUnderIt) {
+    struct Case {
+        const char* name;
+        PixelFn pixels;
+        uint8_t opacity;
+        float width;
+        int calls;
+    };
+    const Color4 clear{0, 0, 0, 0};
+    const Case cases[] = {
+        {"opaque", solid(kBlue), 255, 320, 1},
+        {"one clear texel", [clear](int x, int y) { return x == 0 && y == 0 ? clear : kBlue; }, 255, 320, 2},
+        {"faded", solid(kBlue), 254, 320, 2},
+        {"a strip bare", solid(kBlue), 255, 319, 2},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        scene().removeAllChildren();
+        addBox(scene(), Rect(10, 10, 50, 50), kRed);
+        Handle<Sprite> cover = Sprite::create(picture("cover" + std::to_string(index++) + ".png", 32, 48, c.pixels));
+        ASSERT_TRUE(cover);
+        cover->setAnchorPoint({0, 0});
+        cover->setContentSize(Size(c.width, 480));
+        cover->setOpacity(c.opacity);
+        scene().addChild(cover);
+        EXPECT_EQ(c.calls, draw()) << c.name;
+        if (c.opacity == 255 && c.width == 320) {
+            EXPECT_TRUE(colorNear(kBlue, pixelAt(30, 30))) << c.name;
+        }
+        // A frame that is not covered is cleared first: the bare strip shows black, not the last
+        // frame's blue.
+        if (c.width < 320) {
+            EXPECT_TRUE(colorNear(kBlack, pixelAt(319.5f, 240))) << c.name;
+        }
+    }
+}

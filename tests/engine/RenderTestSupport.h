@@ -131,6 +131,9 @@ protected:
         return calls;
     }
 
+    // The last draw()'s frame, RGBA rows top to bottom.
+    const std::vector<uint8_t>& framePixels() const { return framePixels_; }
+
     // The drawn colour under a scene point (of the last draw()).
     eng::Color4 pixelAt(float sceneX, float sceneY) const {
         eng::Vec2 gl = eng::Engine::get().view().sceneToFrameGL({sceneX, sceneY});

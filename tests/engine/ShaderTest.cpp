@@ -132,6 +132,56 @@ TEST_F(ShaderTest, NodesSharingOneStateBatch) {
     EXPECT_TRUE(colorNear(kBlue, pixelAt(135, 20)));
 }
 
+TEST_F(ShaderTest, StatesOfOneProgramWithEqualUniformsShareABatch) {
+    for (int i = 0; i < 4; ++i) {
+        Handle<Sprite> sprite = addWhiteSprite({float(10 + i * 30), 10});
+        ASSERT_TRUE(sprite);
+        sprite->setProgramState(fillState(0, 0, 1));  // a state of its own, as a colour shift gives
+    }
+    EXPECT_EQ(1, draw());
+    EXPECT_TRUE(colorNear(kBlue, pixelAt(105, 20)));
+    // One of them moves on to another value: the run is split around it, and each keeps its look.
+    scene().getChildren()[2]->getProgramState()->setUniform("u_color", 1.0f, 0.0f, 0.0f);
+    EXPECT_EQ(3, draw());
+    EXPECT_TRUE(colorNear(kRed, pixelAt(75, 20)));
+    EXPECT_TRUE(colorNear(kBlue, pixelAt(105, 20)));
+}
+
+// The engine's own colour shifts draw in the plain sprites' run: the span from the first shifted
+// quad to the last takes one call with the shift program, the plain quads before and after it one
+// each with the standard program. A shift of hue keeps a call of its own.
+TEST_F(ShaderTest, EngineColorShiftsJoinThePlainRunAndKeepTheirLook) {
+    auto shifted = [](ColorShift kind, float x, float y, float z) {
+        Handle<ProgramState> state = ProgramState::create(ShaderProgram::create(
+            kColorShiftVertexSource, kind == ColorShift::Rgb ? kRgbShiftFragmentSource : kHsvShiftFragmentSource));
+        EXPECT_EQ(kind, state->program()->colorShift());
+        state->setUniform(kColorShiftUniform, x, y, z);
+        return state;
+    };
+    std::vector<Handle<Sprite>> row;
+    for (int i = 0; i < 5; ++i) {
+        row.push_back(addWhiteSprite({float(10 + 30 * i), 10}));
+        ASSERT_TRUE(row.back());
+    }
+    row[1]->setProgramState(shifted(ColorShift::Rgb, 0.0f, -1.0f, -1.0f));
+    row[3]->setProgramState(shifted(ColorShift::Hsv, 0.0f, 0.0f, -0.5f));
+    EXPECT_EQ(3, draw());
+    EXPECT_TRUE(colorNear(kWhite, pixelAt(20, 20)));
+    EXPECT_TRUE(colorNear(kRed, pixelAt(50, 20)));
+    EXPECT_TRUE(colorNear(kWhite, pixelAt(80, 20)));
+    EXPECT_TRUE(colorNear(Color4{128, 128, 128, 255}, pixelAt(110, 20)));
+    EXPECT_TRUE(colorNear(kWhite, pixelAt(140, 20)));
+    // A hue shift (of a red picture, to green) needs the full HSV program.
+    Handle<Sprite> hue = Sprite::create(picture("red.png", 20, 20, solid(kRed)));
+    ASSERT_TRUE(hue);
+    hue->setAnchorPoint({0, 0});
+    hue->setPosition(160, 10);
+    scene().addChild(hue);
+    hue->setProgramState(shifted(ColorShift::Hsv, 1.0f / 3.0f, 0.0f, 0.0f));
+    EXPECT_EQ(4, draw());
+    EXPECT_TRUE(colorNear(kGreen, pixelAt(170, 20)));
+}
+
 // Game code installs programs in tests that have no GL: the state must still carry its uniforms.
 TEST(ShaderWithoutGraphicsTest, ProgramStatesWorkWithoutASurface) {
     Engine::createForTests();

@@ -43,6 +43,11 @@ public:
     const Color4& getTextColor() const { return textColor_; }
     // Number of laid-out lines (after wrapping).
     int getLineCount();
+    // Keeps the rasterised text on pages shared by every label that asks for it: a text that comes
+    // back (a level number scrolling in again) is not rasterised again, and such labels draw from
+    // one texture, in one call. For short texts that repeat; off by default.
+    void setSharedText(bool shared);
+    bool isSharedText() const { return sharedText_; }
 
     void draw(RenderQueue& queue, const Affine& world) override;
 
@@ -53,6 +58,12 @@ public:
 private:
     void markDirty() { dirty_ = true; }
     void rebuild();
+    // The rasterised text block (premultiplied RGBA, rows top to bottom); empty without a font.
+    std::vector<uint8_t> rasterise(int& width, int& height);
+    std::string sharedKey() const;
+    // Puts the block into the label's own texture, reusing it while the block fits (a counting
+    // label changes its text every frame).
+    void keepOwnBlock(const std::vector<uint8_t>& block, int width, int height);
     // Breaks and measures the text (no GL needed) and sets the content size; rebuild() then draws
     // the glyphs into the texture.
     void layout();
@@ -69,8 +80,10 @@ private:
     float lineSpacing_ = 0.0f;
     Color4 textColor_;
     bool dirty_ = true;
+    bool sharedText_ = false;
     int lineCount_ = 0;
-    Handle<Texture> texture_;
+    Handle<Texture> texture_;   // the text block: a region of ownPage_ or of a shared page
+    Handle<Texture> ownPage_;   // room for the block, kept across text changes
     Size textSize_;
 };
 

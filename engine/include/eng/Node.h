@@ -88,8 +88,9 @@ public:
     float getRotation() const { return rotation_; }
     void setRotation(float degrees);
 
-    // Local space (origin at the lower-left corner of the content box) to parent space.
-    Affine nodeToParentTransform() const;
+    // Local space (origin at the lower-left corner of the content box) to parent space. Kept
+    // until the position, anchor, size, scale or rotation changes.
+    const Affine& nodeToParentTransform() const;
     Affine nodeToWorldTransform() const;
     Affine worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
     Vec2 convertToNodeSpace(const Vec2& world) const;
@@ -144,6 +145,10 @@ public:
 
 private:
     void detachChild(Node* child, bool cleanup);
+    // The children in drawing order, re-sorted only after an add, a removal or a z change.
+    const std::vector<Node*>& drawOrder() const;
+    void markOrderDirty() { orderDirty_ = true; }
+    void markTransformDirty() { transformDirty_ = true; }
 
     Node* parent_ = nullptr;
     std::vector<Handle<Node>> children_;
@@ -162,6 +167,11 @@ private:
     uint8_t opacity_ = 255;
     Color3 color_;
     Handle<ProgramState> programState_;
+
+    mutable std::vector<Node*> drawOrder_;
+    mutable bool orderDirty_ = true;
+    mutable Affine localTransform_;
+    mutable bool transformDirty_ = true;
 };
 
 }  // namespace eng

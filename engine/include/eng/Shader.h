@@ -4,6 +4,8 @@
 //   attribute vec4 a_position;  attribute vec2 a_texCoord;  attribute vec4 a_color;
 // Uniforms the engine sets: uniform mat4 u_projection; uniform sampler2D u_texture;
 // A program state carries the float uniforms of one node (u_color and the like).
+// Vertex colours are premultiplied by alpha, and every program must give a transparent result
+// where the vertex colour is zero: the renderer drops quads whose colour is zero at every corner.
 #pragma once
 
 #include <map>
@@ -13,6 +15,16 @@
 #include "eng/Object.h"
 
 namespace eng {
+
+// The colour shifts the engine knows. A program built from the engine's colour-shift sources
+// below adds the vec3 uniform "u_color" to a quad's red, green and blue (Rgb) or to its hue,
+// saturation and value (Hsv). The renderer draws such quads together with plain ones, in one
+// call per texture, carrying each quad's shift in its vertices.
+enum class ColorShift { None, Rgb, Hsv };
+inline constexpr const char* kColorShiftUniform = "u_color";
+extern const char kColorShiftVertexSource[];
+extern const char kRgbShiftFragmentSource[];
+extern const char kHsvShiftFragmentSource[];
 
 class ShaderProgram : public Object {
 public:
@@ -27,10 +39,13 @@ public:
     // True when glName() names a linked program of the current GL context.
     bool isLinked() const;
     int uniformLocation(const std::string& name) const;
+    // Which of the engine's colour shifts the program is (None for every other program).
+    ColorShift colorShift() const { return colorShift_; }
 
 private:
     friend class ShaderCache;
     unsigned glName_ = 0;
+    ColorShift colorShift_ = ColorShift::None;
     // The GL context that owns glName_; a program that outlives its context never touches it.
     unsigned contextGeneration_ = 0;
     mutable std::map<std::string, int> locations_;
@@ -48,6 +63,11 @@ public:
     // The values of a uniform as set (empty when never set).
     std::vector<float> getUniform(const std::string& name) const;
     const std::map<std::string, std::vector<float>>& uniforms() const { return uniforms_; }
+    // True when both draw alike: the same program with the same uniform values. The renderer
+    // draws the quads of such states in one call.
+    bool sameLook(const ProgramState& other) const {
+        return program_ == other.program_ && uniforms_ == other.uniforms_;
+    }
 
 private:
     Handle<ShaderProgram> program_;

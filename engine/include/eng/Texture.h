@@ -1,10 +1,17 @@
 // Textures and the texture cache. A texture's size in points is its size in pixels divided by
 // the content scale factor, so code that scales a picture to a width in points gets the same
 // result at every resolution.
+//
+// A picture that the asset build packed onto an atlas page is a texture of its own all the same:
+// its size is the picture's, and it draws from its rectangle of the page (pageRect), so that every
+// picture of one page can be drawn in one call. Code that opens pictures by name never sees the
+// difference.
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "eng/Object.h"
 #include "eng/Types.h"
@@ -20,12 +27,31 @@ public:
     Size getContentSize() const;
     // The full path the texture was loaded from (empty for generated textures).
     const std::string& getPath() const { return path_; }
-    unsigned glName() const { return glName_; }
+    // The GL texture drawn from: the page's for a picture on an atlas page.
+    unsigned glName() const { return page_ ? page_->glName_ : glName_; }
+    // True when every texel is fully opaque (pictures loaded by the cache are checked).
+    bool isOpaque() const { return opaque_; }
+    // The atlas page this picture lies on, or null.
+    Texture* page() const { return page_.get(); }
+    // The picture's rectangle in the coordinates of the GL texture it draws from (v = 0 at the
+    // top); (0, 0, 1, 1) for a texture of its own.
+    const Rect& pageRect() const { return pageRect_; }
+    // A texture coordinate of the picture (0 to 1 over the picture) on the GL texture.
+    Vec2 toPage(const Vec2& uv) const {
+        return {pageRect_.origin.x + uv.x * pageRect_.size.width, pageRect_.origin.y + uv.y * pageRect_.size.height};
+    }
 
     // Uploads RGBA8 pixels (rows top to bottom, alpha premultiplied as in every texture); returns
     // null without a GL context.
     static Handle<Texture> createFromPixels(const void* rgba, int width, int height,
                                             const std::string& path = "");
+
+    // A rectangle (pixels, top-left origin) of another texture as a texture of its own, drawn
+    // from that texture like a picture on an atlas page.
+    static Handle<Texture> createRegion(const Handle<Texture>& page, int x, int y, int width, int height);
+    // Replaces a rectangle of the texture's pixels (RGBA8, premultiplied, rows top to bottom);
+    // false when it does not lie inside or the texture is not uploaded.
+    bool updatePixels(const void* rgba, int x, int y, int width, int height);
 
     // True when glName() names a texture of the current GL context (false without one).
     bool isUploaded() const;
@@ -37,21 +63,63 @@ private:
     // The GL context that owns glName_; a texture that outlives its context never touches it.
     unsigned contextGeneration_ = 0;
     std::string path_;
+    bool opaque_ = false;
+    Handle<Texture> page_;
+    Rect pageRect_{0, 0, 1, 1};
 };
+
+class AtlasIndex;
+struct AtlasFrame;
+struct DecodedPicture;
 
 class TextureCache {
 public:
-    // The texture of a picture found through the search paths, loaded on first use. A missing or
-    // unreadable picture is logged ("Could not load picture : %s") and yields null.
+    TextureCache();
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The texture of a picture found through the search paths, loaded on first use: from its
+    // atlas page when the folder it is found in has one that holds it, else from its own file. A
+    // missing or unreadable picture is logged ("Could not load picture : %s") and yields null.
     Handle<Texture> get(const std::string& name);
+    // Has the picture decoded on a worker thread, so that a later get() finds it ready. Prefetches
+    // are decoded one at a time in the order asked, one ahead of the get()s that take them
+    // (full-screen pictures are large); the renderer uploads one finished picture a frame
+    // (adoptPrefetched). A get() of a picture whose decode has not finished waits for it. Without
+    // graphics it does nothing.
+    void prefetch(const std::string& name);
+    // Uploads one picture whose decode has finished and starts the next decode; false when no
+    // picture was uploaded.
+    bool adoptPrefetched();
     // Drops the cached texture loaded from `fullPath` (objects still using it keep it alive).
     void remove(const std::string& fullPath);
-    bool contains(const std::string& fullPath) const { return cache_.count(fullPath) != 0; }
-    size_t size() const { return cache_.size(); }
-    void clear() { cache_.clear(); }
+    // True when the picture is cached or prefetched.
+    bool contains(const std::string& fullPath) const;
+    size_t size() const { return cache_.size() + prefetches_.size(); }
+    void clear();
+    // The loaded atlas page that keeps a clear area for the text of labels, with that area
+    // (pixels, top-left origin); null while no such page is loaded.
+    Handle<Texture> textArea(Rect& area) const;
 
 private:
+    struct Prefetch;
+    using PrefetchList = std::vector<std::unique_ptr<Prefetch>>;
+    // The texture of the file at `fullPath`, decoded on its own; null when unreadable.
+    Handle<Texture> load(const std::string& fullPath);
+    Handle<Texture> fromDecoded(const DecodedPicture& picture, const std::string& fullPath);
+    PrefetchList::iterator findPrefetch(const std::string& fullPath);
+    // Takes the prefetch's texture (decoding it now, or waiting for its decode, if need be).
+    Handle<Texture> takePrefetch(PrefetchList::iterator it);
+    void startNextPrefetch();
+    void dropPrefetches();
+    // The picture on its atlas page; null when the page cannot be loaded (logged).
+    Handle<Texture> onPage(const AtlasFrame& frame, const std::string& fullPath);
     std::map<std::string, Handle<Texture>> cache_;
+    std::unique_ptr<AtlasIndex> atlases_;
+    PrefetchList prefetches_;  // in the order asked
+    Handle<Texture> textAreaPage_;
+    Rect textArea_;
 };
 
 }  // namespace eng

@@ -1,18 +1,23 @@
 // The audio output on SDL_mixer.
 //
-// Implements: decoded chunks cached by full path, one mixer channel per voice (the channel count
-// grows when every channel is busy), volume per voice, loop, stop, pause, resume, uncache, and the
-// hand-over of "channel finished" from the audio thread to the main thread.
-// Lacks: streaming (every file is decoded whole; the game's music is one short track).
+// Implements: short files (effects) decoded whole once and cached by full path, one mixer channel
+// per voice (the channel count grows when every channel is busy); long files (music) streamed
+// through SDL_mixer's music stream, decoded bit by bit on the audio thread, so starting, looping or
+// switching the music on never decodes a whole track on the main thread. Volume per voice, loop,
+// stop, pause, resume, uncache, and the hand-over of "finished" from the audio thread to the main
+// thread.
+// Lacks: a second stream at a time (SDL_mixer has one music stream; a second long file meanwhile
+// is decoded whole like an effect).
 //
-// Threading: SDL_mixer calls the channel-finished hook on its audio thread (or inside
-// Mix_HaltChannel on ours) with its audio lock held. The hook only moves the voice id into a
-// mutex-guarded list that the main thread drains once a frame. No Mix_* call is ever made while
-// that mutex is held, so the two locks are never taken in opposite orders.
+// Threading: SDL_mixer calls the channel-finished and music-finished hooks on its audio thread (or
+// inside Mix_HaltChannel / Mix_HaltMusic on ours) with its audio lock held. The hooks only move the
+// voice id into a mutex-guarded list that the main thread drains once a frame. No Mix_* call is
+// ever made while that mutex is held, so the two locks are never taken in opposite orders.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <atomic>
+#include <filesystem>
 #include <map>
 #include <mutex>
 
@@ -28,11 +33,24 @@ constexpr int kOutputChannels = 2;
 constexpr int kChunkSamples = 1024;
 constexpr int kInitialMixChannels = 16;
 constexpr int kNoVoice = 0;
+// Files from this size on are streamed: the game's music track (80 s, about 1.3 MB) takes 100 ms
+// and more to decode whole; its effects are a few kilobytes.
+constexpr std::uintmax_t kStreamFromBytes = 256 * 1024;
 
 struct ChunkDeleter {
     void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
 };
 using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
+struct MusicDeleter {
+    void operator()(Mix_Music* m) const { Mix_FreeMusic(m); }
+};
+using MusicPtr = std::unique_ptr<Mix_Music, MusicDeleter>;
+
+bool isLong(const std::string& fullPath) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(fullPath, error);
+    return !error && size >= kStreamFromBytes;
+}
 
 class MixerBackend final : public Audio::Backend {
 public:
@@ -60,6 +78,7 @@ public:
         }
         growChannels(kInitialMixChannels);
         Mix_ChannelFinished(&MixerBackend::onChannelFinished);
+        Mix_HookMusicFinished(&MixerBackend::onMusicFinished);
         open_ = true;
         return true;
     }
@@ -69,7 +88,10 @@ public:
         open_ = false;
         // Unhooked first: halting below must not report voices that were closed, not finished.
         Mix_ChannelFinished(nullptr);
+        Mix_HookMusicFinished(nullptr);
         Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        stream_.reset();
         chunks_.clear();
         live_.clear();
         Mix_CloseAudio();
@@ -79,6 +101,7 @@ public:
     }
 
     bool start(int id, const std::string& fullPath, bool loop, float volume) override {
+        if (!streamBusy() && isLong(fullPath)) return startStream(id, fullPath, loop, volume);
         Mix_Chunk* chunk = chunkFor(fullPath);
         if (!chunk) return false;
         int channel = claimChannel(id);
@@ -101,6 +124,10 @@ public:
         if (it == live_.end()) return false;
         int channel = it->second.channel;
         live_.erase(it);
+        if (channel == kStreamChannel) {
+            stopStream();
+            return true;
+        }
         // Released before the halt, so the hook that the halt triggers reports nothing.
         releaseChannel(channel);
         Mix_HaltChannel(channel);
@@ -110,14 +137,16 @@ public:
     bool pause(int id) override {
         auto it = live_.find(id);
         if (it == live_.end()) return false;
-        Mix_Pause(it->second.channel);
+        if (it->second.channel == kStreamChannel) Mix_PauseMusic();
+        else Mix_Pause(it->second.channel);
         return true;
     }
 
     bool resume(int id) override {
         auto it = live_.find(id);
         if (it == live_.end()) return false;
-        Mix_Resume(it->second.channel);
+        if (it->second.channel == kStreamChannel) Mix_ResumeMusic();
+        else Mix_Resume(it->second.channel);
         return true;
     }
 
@@ -153,11 +182,65 @@ private:
         std::string path;
     };
 
+    // The channel number a streamed voice is recorded under.
+    static constexpr int kStreamChannel = -1;
+
     // Mix_ChannelFinished takes a plain function, so the hook finds the open backend here.
     static inline std::atomic<MixerBackend*> active_{nullptr};
 
     static void SDLCALL onChannelFinished(int channel) {
         if (MixerBackend* self = active_.load()) self->channelFinished(channel);
+    }
+    static void SDLCALL onMusicFinished() {
+        if (MixerBackend* self = active_.load()) self->streamFinished();
+    }
+
+    void streamFinished() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (streamVoice_ == kNoVoice) return;
+        ended_.push_back(streamVoice_);
+        streamVoice_ = kNoVoice;
+    }
+
+    bool streamBusy() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return streamVoice_ != kNoVoice;
+    }
+
+    // Opening reads the file's header only; the audio thread decodes as it plays.
+    bool startStream(int id, const std::string& fullPath, bool loop, float volume) {
+        stopStream();
+        MusicPtr music(Mix_LoadMUS(fullPath.c_str()));
+        if (!music) {
+            log("Could not decode sound %s: %s", fullPath.c_str(), Mix_GetError());
+            return false;
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            streamVoice_ = id;
+        }
+        Mix_VolumeMusic(static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f));
+        if (Mix_PlayMusic(music.get(), loop ? -1 : 1) < 0) {
+            log("Could not start sound %s: %s", fullPath.c_str(), Mix_GetError());
+            std::lock_guard<std::mutex> lock(mutex_);
+            streamVoice_ = kNoVoice;
+            return false;
+        }
+        stream_ = std::move(music);
+        streamPath_ = fullPath;
+        live_[id] = Live{kStreamChannel, fullPath};
+        return true;
+    }
+
+    void stopStream() {
+        {
+            // Forgotten before the halt, so the hook that the halt triggers reports nothing.
+            std::lock_guard<std::mutex> lock(mutex_);
+            streamVoice_ = kNoVoice;
+        }
+        Mix_HaltMusic();
+        stream_.reset();
+        streamPath_.clear();
     }
 
     void channelFinished(int channel) {
@@ -213,11 +296,14 @@ private:
     bool open_ = false;
     int channelCount_ = 0;
     std::map<std::string, ChunkPtr> chunks_;
+    MusicPtr stream_;
+    std::string streamPath_;
     std::map<int, Live> live_;
 
-    std::mutex mutex_;               // guards the two members below
+    std::mutex mutex_;               // guards the three members below
     std::vector<int> channelVoice_;  // voice id playing on each channel, kNoVoice when free
-    std::vector<int> ended_;         // voices whose channel finished, not yet collected
+    int streamVoice_ = kNoVoice;     // voice id of the music stream, kNoVoice when none plays
+    std::vector<int> ended_;         // voices whose channel or stream finished, not yet collected
 };
 
 }  // namespace

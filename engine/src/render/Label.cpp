@@ -146,17 +146,30 @@ void Label::layout() {
                               dimensions_.height > 0.0f ? dimensions_.height : textSize_.height));
 }
 
-void Label::rebuild() {
-    texture_.reset();
-    if (!render::hasSurface()) return;
-    dirty_ = false;
+void Label::setSharedText(bool shared) {
+    if (shared == sharedText_) return;
+    sharedText_ = shared;
+    markDirty();
+}
+
+std::string Label::sharedKey() const {
+    std::string key = Engine::get().files().fullPathFor(fontPath_);
+    for (float value : {fontSize_, layoutScale_, lineSpacing_, dimensions_.width, static_cast<float>(hAlign_)}) {
+        key += '\n';
+        key += std::to_string(value);
+    }
+    return key + '\n' + text_;
+}
+
+std::vector<uint8_t> Label::rasterise(int& width, int& height) {
+    std::vector<uint8_t> block;
     const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize_ * layoutScale_)));
     TTF_Font* font = render::state().fonts.get(fontPath_, Engine::get().files().fullPathFor(fontPath_), pixelSize);
-    const int width = static_cast<int>(std::ceil(textSize_.width * layoutScale_));
-    const int height = static_cast<int>(std::ceil(textSize_.height * layoutScale_));
-    if (!font || width <= 0 || height <= 0) return;
+    width = static_cast<int>(std::ceil(textSize_.width * layoutScale_));
+    height = static_cast<int>(std::ceil(textSize_.height * layoutScale_));
+    if (!font || width <= 0 || height <= 0) return block;
 
-    std::vector<uint8_t> block(static_cast<size_t>(width) * height * 4, 0);
+    block.assign(static_cast<size_t>(width) * height * 4, 0);
     const float lineStep = (lineSkip_ + lineSpacing_) * layoutScale_;
     for (size_t i = 0; i < lines_.size(); ++i) {
         if (lines_[i].empty()) continue;
@@ -167,7 +180,46 @@ void Label::rebuild() {
                   width, height);
         SDL_FreeSurface(line);
     }
-    texture_ = Texture::createFromPixels(block.data(), width, height);
+    return block;
+}
+
+void Label::keepOwnBlock(const std::vector<uint8_t>& block, int width, int height) {
+    // One texel more on the right and below, copied from the edge, so that filtering at the
+    // block's rim samples what a texture of exactly its size would.
+    const int w = width + 1, h = height + 1;
+    if (!ownPage_ || !ownPage_->isUploaded() || ownPage_->pixelWidth() < w || ownPage_->pixelHeight() < h) {
+        // Room to grow, so that a changing text rarely needs a new texture.
+        auto roomFor = [](int n) { return (n + 63) / 64 * 64; };
+        const std::vector<uint8_t> blank(static_cast<size_t>(roomFor(w)) * roomFor(h) * 4, 0);
+        ownPage_ = Texture::createFromPixels(blank.data(), roomFor(w), roomFor(h));
+        if (!ownPage_) return;
+    }
+    std::vector<uint8_t> framed(static_cast<size_t>(w) * h * 4);
+    for (int row = 0; row < h; ++row) {
+        const int sy = std::min(row, height - 1);
+        std::copy_n(&block[static_cast<size_t>(sy) * width * 4], static_cast<size_t>(width) * 4,
+                    &framed[static_cast<size_t>(row) * w * 4]);
+        std::copy_n(&block[(static_cast<size_t>(sy) * width + width - 1) * 4], 4, &framed[(static_cast<size_t>(row) * w + width) * 4]);
+    }
+    ownPage_->updatePixels(framed.data(), 0, 0, w, h);
+    texture_ = Texture::createRegion(ownPage_, 0, 0, width, height);
+}
+
+void Label::rebuild() {
+    texture_.reset();
+    if (!render::hasSurface()) return;
+    dirty_ = false;
+    std::string key;
+    if (sharedText_) {
+        key = sharedKey();
+        texture_ = render::state().textPages.find(key);
+        if (texture_) return;
+    }
+    int width = 0, height = 0;
+    const std::vector<uint8_t> block = rasterise(width, height);
+    if (block.empty()) return;
+    if (sharedText_) texture_ = render::state().textPages.add(key, block, width, height);
+    if (!texture_) keepOwnBlock(block, width, height);
 }
 
 void Label::draw(RenderQueue& queue, const Affine& world) {
@@ -184,7 +236,8 @@ void Label::draw(RenderQueue& queue, const Affine& world) {
     float y = box.height - h - alignOffset(box.height, textSize_.height, static_cast<int>(vAlign_));
     x = std::round(x * layoutScale_) / layoutScale_;
     y = std::round(y * layoutScale_) / layoutScale_;
-    Quad quad = render::boxQuad(x, y, x + w, y + h, 0, 0, 1, 1, textColor_);
+    const Rect& uv = texture_->pageRect();
+    Quad quad = render::boxQuad(x, y, x + w, y + h, uv.getMinX(), uv.getMinY(), uv.getMaxX(), uv.getMaxY(), textColor_);
     queue.addQuad(render::toScene(quad, world, getColor(), getOpacity()), texture_.get(), getProgramState(),
                   Blend::Premultiplied);
 }

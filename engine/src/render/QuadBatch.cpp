@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -24,6 +25,8 @@ bool QuadBatch::createResources() {
         return false;
     }
     standardState_ = ProgramState::create(standard);
+    Handle<ShaderProgram> shift = ShaderProgram::create(render::kBatchedShiftVertexSource, render::kBatchedShiftFragmentSource);
+    if (shift && shift->isLinked()) shiftState_ = ProgramState::create(shift);
 
     std::vector<uint16_t> indices(static_cast<size_t>(kMaxQuads) * 6);
     for (int q = 0; q < kMaxQuads; ++q) {
@@ -50,6 +53,7 @@ void QuadBatch::releaseResources() {
     vertexBuffer_ = indexBuffer_ = 0;
     white_.reset();
     standardState_.reset();
+    shiftState_.reset();
     vertices_.clear();
     batches_.clear();
 }
@@ -59,6 +63,10 @@ void QuadBatch::begin(const float projection[16]) {
     vertices_.clear();
     batches_.clear();
     drawCalls_ = 0;
+    quads_ = 0;
+    boundTextures_.clear();
+    clearPending_ = true;
+    covered_ = false;
 }
 
 void QuadBatch::addQuad(const Quad& quad, Texture* texture, ProgramState* state, Blend blend) {
@@ -68,21 +76,85 @@ void QuadBatch::addQuad(const Quad& quad, Texture* texture, ProgramState* state,
     if (!texture->isUploaded()) return;
     if (!state) state = standardState_.get();
 
+    if (isOutsideFrame(quad)) return;
+    const bool clear = quad.tl.color == Color4{0, 0, 0, 0} && quad.bl.color == Color4{0, 0, 0, 0} &&
+                       quad.tr.color == Color4{0, 0, 0, 0} && quad.br.color == Color4{0, 0, 0, 0};
+    if (clear) return;
+    const bool opaque = texture->isOpaque() && state == standardState_.get() && quad.tl.color.a == 255 &&
+                        quad.bl.color.a == 255 && quad.tr.color.a == 255 && quad.br.color.a == 255;
+    if (opaque && coversFrame(quad)) {
+        // Nothing queued so far can show through, nor can the cleared frame.
+        vertices_.clear();
+        batches_.clear();
+        covered_ = true;
+    }
+
+    float shift[4] = {0, 0, 0, 0};
+    const bool shifted = batchedShift(*state, shift);
+    if (shifted) state = standardState_.get();
+
     if (vertices_.size() >= static_cast<size_t>(kMaxQuads) * 4) submit();
     BatchKey key{texture->glName(), state, blend};
-    if (batches_.empty() || !(batches_.back().key == key)) {
+    if (batches_.empty() || !batches_.back().key.drawsLike(key)) {
         batches_.push_back({key, Handle<Texture>(texture), Handle<ProgramState>(state),
                             static_cast<int>(vertices_.size() / 4), 0});
     }
-    ++batches_.back().quads;
+    Batch& run = batches_.back();
+    ++run.quads;
+    if (shifted) {
+        const int quadNumber = static_cast<int>(vertices_.size() / 4);
+        if (run.firstShifted < 0) run.firstShifted = quadNumber;
+        run.lastShifted = quadNumber;
+    }
     for (const Vertex* corner : {&quad.tl, &quad.bl, &quad.tr, &quad.br}) {
         vertices_.push_back({corner->pos.x, corner->pos.y, corner->uv.x, corner->uv.y, corner->color.r,
-                             corner->color.g, corner->color.b, corner->color.a});
+                             corner->color.g, corner->color.b, corner->color.a,
+                             {shift[0], shift[1], shift[2], shift[3]}});
     }
+}
+
+bool QuadBatch::batchedShift(const ProgramState& state, float shift[4]) const {
+    const ColorShift kind = state.program()->colorShift();
+    if (!shiftState_ || kind == ColorShift::None) return false;
+    float amount[3] = {0, 0, 0};
+    auto uniform = state.uniforms().find(kColorShiftUniform);
+    if (uniform != state.uniforms().end()) {
+        for (size_t i = 0; i < 3 && i < uniform->second.size(); ++i) amount[i] = uniform->second[i];
+    }
+    // A shift of hue or saturation keeps its own program (see kBatchedShiftFragmentSource).
+    if (kind == ColorShift::Hsv && (amount[0] != 0.0f || amount[1] != 0.0f)) return false;
+    shift[0] = kind == ColorShift::Rgb ? 1.0f : 2.0f;
+    shift[1] = amount[0];
+    shift[2] = amount[1];
+    shift[3] = amount[2];
+    return true;
+}
+
+Vec2 QuadBatch::toClip(const Vec2& p) const {
+    return {projection_[0] * p.x + projection_[4] * p.y + projection_[12],
+            projection_[1] * p.x + projection_[5] * p.y + projection_[13]};
+}
+
+bool QuadBatch::isOutsideFrame(const Quad& quad) const {
+    const Vec2 c[4] = {toClip(quad.tl.pos), toClip(quad.bl.pos), toClip(quad.tr.pos), toClip(quad.br.pos)};
+    auto all = [&c](auto outside) { return outside(c[0]) && outside(c[1]) && outside(c[2]) && outside(c[3]); };
+    return all([](Vec2 v) { return v.x <= -1.0f; }) || all([](Vec2 v) { return v.x >= 1.0f; }) ||
+           all([](Vec2 v) { return v.y <= -1.0f; }) || all([](Vec2 v) { return v.y >= 1.0f; });
+}
+
+bool QuadBatch::coversFrame(const Quad& quad) const {
+    const Vec2 tl = toClip(quad.tl.pos), bl = toClip(quad.bl.pos), tr = toClip(quad.tr.pos), br = toClip(quad.br.pos);
+    // Only an upright rectangle (in frame space) is recognised; turned pictures never cover.
+    const bool upright = tl.x == bl.x && tr.x == br.x && tl.y == tr.y && bl.y == br.y;
+    if (!upright) return false;
+    const float x0 = std::min(tl.x, tr.x), x1 = std::max(tl.x, tr.x);
+    const float y0 = std::min(tl.y, bl.y), y1 = std::max(tl.y, bl.y);
+    return x0 <= -1.0f && x1 >= 1.0f && y0 <= -1.0f && y1 >= 1.0f;
 }
 
 int QuadBatch::end() {
     submit();
+    stats_ = {drawCalls_, quads_, static_cast<int>(boundTextures_.size())};
     return drawCalls_;
 }
 
@@ -111,7 +183,35 @@ void QuadBatch::applyProgram(ProgramState& state) {
     }
 }
 
+void QuadBatch::drawRun(ProgramState* state, const Batch& batch, int first, int count) {
+    // A stand-in program (made without a context) cannot draw; its quads are dropped.
+    if (count <= 0 || !state->program()->isLinked()) return;
+    if (state != appliedState_) {
+        applyProgram(*state);
+        appliedState_ = state;
+    }
+    if (!blendSet_ || batch.key.blend != appliedBlend_) {
+        applyBlend(batch.key.blend);
+        appliedBlend_ = batch.key.blend;
+        blendSet_ = true;
+    }
+    glBindTexture(GL_TEXTURE_2D, batch.key.texture);
+    if (std::find(boundTextures_.begin(), boundTextures_.end(), batch.key.texture) == boundTextures_.end())
+        boundTextures_.push_back(batch.key.texture);
+    quads_ += count;
+    const size_t firstIndex = static_cast<size_t>(first) * 6;
+    glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, reinterpret_cast<const void*>(firstIndex * sizeof(uint16_t)));
+    ++drawCalls_;
+}
+
 void QuadBatch::submit() {
+    if (clearPending_) {
+        clearPending_ = false;
+        if (!covered_) {
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        }
+    }
     if (!vertices_.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(GpuVertex)),
@@ -121,35 +221,28 @@ void QuadBatch::submit() {
         glEnableVertexAttribArray(kPositionSlot);
         glEnableVertexAttribArray(kTexCoordSlot);
         glEnableVertexAttribArray(kColorSlot);
+        glEnableVertexAttribArray(kShiftSlot);
         glVertexAttribPointer(kPositionSlot, 2, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(offsetof(GpuVertex, x)));
         glVertexAttribPointer(kTexCoordSlot, 2, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(offsetof(GpuVertex, u)));
         glVertexAttribPointer(kColorSlot, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                               reinterpret_cast<const void*>(offsetof(GpuVertex, r)));
+        glVertexAttribPointer(kShiftSlot, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(GpuVertex, shift)));
         glActiveTexture(GL_TEXTURE0);
     }
-    ProgramState* applied = nullptr;
-    bool blendSet = false;
-    Blend blend = Blend::Premultiplied;
+    appliedState_ = nullptr;
+    blendSet_ = false;
     for (const Batch& batch : batches_) {
-        ProgramState* state = batch.state.get();
-        // A stand-in program (made without a context) cannot draw; its quads are dropped.
-        if (!state->program()->isLinked()) continue;
-        if (state != applied) {
-            applyProgram(*state);
-            applied = state;
+        if (batch.firstShifted < 0) {
+            drawRun(batch.state.get(), batch, batch.firstQuad, batch.quads);
+            continue;
         }
-        if (!blendSet || batch.key.blend != blend) {
-            applyBlend(batch.key.blend);
-            blend = batch.key.blend;
-            blendSet = true;
-        }
-        glBindTexture(GL_TEXTURE_2D, batch.key.texture);
-        const size_t firstIndex = static_cast<size_t>(batch.firstQuad) * 6;
-        glDrawElements(GL_TRIANGLES, batch.quads * 6, GL_UNSIGNED_SHORT,
-                       reinterpret_cast<const void*>(firstIndex * sizeof(uint16_t)));
-        ++drawCalls_;
+        const int end = batch.firstQuad + batch.quads;
+        drawRun(batch.state.get(), batch, batch.firstQuad, batch.firstShifted - batch.firstQuad);
+        drawRun(shiftState_.get(), batch, batch.firstShifted, batch.lastShifted + 1 - batch.firstShifted);
+        drawRun(batch.state.get(), batch, batch.lastShifted + 1, end - batch.lastShifted - 1);
     }
     vertices_.clear();
     batches_.clear();

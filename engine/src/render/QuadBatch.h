@@ -1,5 +1,10 @@
 // The renderer's RenderQueue: collects quads while the tree is visited and sends each run of
-// quads that share texture, program state and blend mode to GL in one draw call.
+// quads that share texture, program look (the same program with the same uniform values) and
+// blend mode to GL in one draw call, across node boundaries.
+//
+// Quads that cannot change the frame are dropped as they arrive: those wholly outside the frame,
+// those whose colour is zero at every corner (premultiplied: they add nothing), and everything
+// queued before an opaque quad that covers the whole frame.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +14,7 @@
 #include "eng/RenderQueue.h"
 #include "eng/Shader.h"
 #include "eng/Texture.h"
+#include "render/RenderSystem.h"
 
 namespace eng {
 
@@ -23,22 +29,30 @@ public:
     bool createResources();
     void releaseResources();
 
-    // Starts a frame; `projection` (column-major 4x4) maps scene space to clip space.
+    // Starts a frame; `projection` (column-major 4x4) maps scene space to clip space. The frame is
+    // cleared to black before the first draw, unless an opaque quad covers it all.
     void begin(const float projection[16]);
     void addQuad(const Quad& quad, Texture* texture, ProgramState* state, Blend blend) override;
     // Draws what is still pending; returns the draw calls of the frame.
     int end();
+    // The counts of the frame last ended.
+    const render::FrameStats& stats() const { return stats_; }
 
 private:
     struct GpuVertex {
         float x, y, u, v;
         uint8_t r, g, b, a;
+        float shift[4];  // colour-shift kind and amount (see ColorShift)
     };
     struct BatchKey {
         unsigned texture = 0;
         ProgramState* state = nullptr;
         Blend blend = Blend::Premultiplied;
-        bool operator==(const BatchKey&) const = default;
+        // Two states of one program with equal uniforms draw alike, so they share a batch.
+        bool drawsLike(const BatchKey& other) const {
+            return texture == other.texture && blend == other.blend &&
+                   (state == other.state || state->sameLook(*other.state));
+        }
     };
 
     // A run of quads drawn in one call; it holds what it draws until the frame is submitted.
@@ -48,11 +62,24 @@ private:
         Handle<ProgramState> state;
         int firstQuad = 0;
         int quads = 0;
+        // The span of colour-shifted quads in the run (quad numbers of the frame), drawn with the
+        // batched-shift program; the plain quads before and after it keep the standard program,
+        // whose pixels cost a software rasteriser a fraction of the shift program's.
+        int firstShifted = -1, lastShifted = -1;
     };
 
     // Uploads the collected vertices once and issues one draw call per batch.
     void submit();
+    // For a state of one of the engine's colour shifts that the batched-shift program draws: its
+    // kind and amount for the vertices; false for every other state.
+    bool batchedShift(const ProgramState& state, float shift[4]) const;
+    // Clip-space corners of a scene-space point.
+    Vec2 toClip(const Vec2& p) const;
+    bool isOutsideFrame(const Quad& quad) const;
+    bool coversFrame(const Quad& quad) const;
     void applyProgram(ProgramState& state);
+    // One draw call of `count` quads from quad `first` with the state, texture and blend given.
+    void drawRun(ProgramState* state, const Batch& batch, int first, int count);
     void applyBlend(Blend blend);
 
     // 16-bit indices address at most 65536 vertices; a fuller frame is submitted in parts.
@@ -61,10 +88,19 @@ private:
     unsigned vertexBuffer_ = 0, indexBuffer_ = 0;
     Handle<Texture> white_;
     Handle<ProgramState> standardState_;
+    Handle<ProgramState> shiftState_;  // null when its program did not build: shifts draw on their own
     float projection_[16] = {};
     std::vector<GpuVertex> vertices_;
     std::vector<Batch> batches_;
     int drawCalls_ = 0;
+    int quads_ = 0;
+    ProgramState* appliedState_ = nullptr;  // of the submission under way
+    bool blendSet_ = false;
+    Blend appliedBlend_ = Blend::Premultiplied;
+    bool clearPending_ = false;
+    bool covered_ = false;  // an opaque quad of this frame covers it all
+    std::vector<unsigned> boundTextures_;  // distinct textures of the frame, for the stats
+    render::FrameStats stats_;
 };
 
 }  // namespace eng

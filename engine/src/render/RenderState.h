@@ -5,6 +5,7 @@
 #include "render/FontCache.h"
 #include "render/QuadBatch.h"
 #include "render/ShaderCache.h"
+#include "render/TextPages.h"
 
 struct SDL_Window;
 
@@ -27,6 +28,7 @@ struct RenderState {
 
     FontCache fonts;
     ShaderCache shaders;
+    TextPages textPages;
     QuadBatch batch;
 };
 

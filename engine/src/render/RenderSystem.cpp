@@ -142,6 +142,7 @@ bool openSurface(const SurfaceConfig& config) {
     s.live = true;
     s.headless = config.headless;
     s.shaders.clear();
+    s.textPages.reset();
     if (!s.batch.createResources()) {
         closeSurface();
         return false;
@@ -157,6 +158,7 @@ void closeSurface() {
     if (s.live) {
         s.batch.releaseResources();
         s.shaders.clear();
+        s.textPages.reset();
     }
     s.live = false;
     ++s.generation;
@@ -189,13 +191,26 @@ void projectionFor(const View& view, float out[16]) {
 }  // namespace
 
 int drawScene(Node* root, const View& view) {
+    int calls = submitScene(root, view);
+    finishOffscreenFrame();
+    return calls;
+}
+
+void finishOffscreenFrame() {
+    RenderState& s = state();
+    if (s.live && s.headless) glFinish();
+}
+
+const FrameStats& lastFrameStats() { return state().batch.stats(); }
+
+int submitScene(Node* root, const View& view) {
     RenderState& s = state();
     if (!s.live) return 0;
+    // One picture decoded in the background a frame, so uploads never pile up in one frame.
+    Engine::get().textures().adoptPrefetched();
     Size frame = view.getFrameSize();
     if (frame.width <= 0 || frame.height <= 0) return 0;
     glViewport(0, 0, static_cast<GLsizei>(frame.width), static_cast<GLsizei>(frame.height));
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -204,11 +219,7 @@ int drawScene(Node* root, const View& view) {
     projectionFor(view, projection);
     s.batch.begin(projection);
     if (root) root->visit(s.batch, Affine::identity());
-    int calls = s.batch.end();
-    // Offscreen frames are never swapped; without a finish the driver keeps queueing their work
-    // and a long scripted run grows by hundreds of megabytes.
-    if (s.headless) glFinish();
-    return calls;
+    return s.batch.end();
 }
 
 void present() {

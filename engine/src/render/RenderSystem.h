@@ -33,8 +33,22 @@ bool hasSurface();
 SDL_Window* window();
 
 // Clears the frame, draws the tree under `root` through the view's projection and returns the
-// number of draw calls. Does nothing (returns 0) without a surface.
+// number of draw calls. Does nothing (returns 0) without a surface. Headless, it also waits for
+// the frame to be finished (see finishOffscreenFrame).
 int drawScene(Node* root, const View& view);
+// drawScene's two halves: the walk and the submission of the draw calls, and the wait for the
+// driver to finish them (headless only: offscreen frames are never swapped, and without it the
+// driver keeps queueing their work). Benchmarks time the two apart.
+int submitScene(Node* root, const View& view);
+void finishOffscreenFrame();
+
+// What the last submitted frame drew.
+struct FrameStats {
+    int drawCalls = 0;
+    int quads = 0;     // textured or plain quads (a sprite is one, a nine-slice picture nine)
+    int textures = 0;  // distinct textures bound
+};
+const FrameStats& lastFrameStats();
 void present();
 
 // The current frame as RGBA8, rows top to bottom.

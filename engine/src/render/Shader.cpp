@@ -39,6 +39,116 @@ void main() {
 
 }  // namespace
 
+// ---- colour shifts ------------------------------------------------------------------------------
+// Texels and vertex colours are premultiplied; each shift works on their product and weights the
+// shifted channels by alpha again.
+
+#define ENG_SHIFT_PRECISION          \
+    "#ifdef GL_ES\n"                 \
+    "precision mediump float;\n"     \
+    "varying lowp vec4 v_fragmentColor;\n" \
+    "#else\n"                        \
+    "varying vec4 v_fragmentColor;\n" \
+    "#endif\n"                       \
+    "varying vec2 v_texCoord;\n"     \
+    "uniform sampler2D u_texture;\n"
+
+// Adds u to red, green and blue, clamps. The HSV shift converts with the usual branch-free
+// formulas, adds u (the hue wraps once past 1.0), clamps saturation and value and converts back.
+#define ENG_SHIFT_FUNCTIONS                                                                  \
+    "vec4 shiftRgb(vec4 c, vec3 u) {\n"                                                     \
+    "    c.r = clamp(c.r + u.x, 0.0, 1.0) * c.a;\n"                                         \
+    "    c.g = clamp(c.g + u.y, 0.0, 1.0) * c.a;\n"                                         \
+    "    c.b = clamp(c.b + u.z, 0.0, 1.0) * c.a;\n"                                         \
+    "    return c;\n"                                                                       \
+    "}\n"                                                                                   \
+    "vec3 rgbToHsv(vec3 c) {\n"                                                             \
+    "    vec4 K = vec4(0.0, -1.0 / 3.0, 2.0 / 3.0, -1.0);\n"                                \
+    "    vec4 p = mix(vec4(c.bg, K.wz), vec4(c.gb, K.xy), step(c.b, c.g));\n"               \
+    "    vec4 q = mix(vec4(p.xyw, c.r), vec4(c.r, p.yzx), step(p.x, c.r));\n"               \
+    "    float d = q.x - min(q.w, q.y);\n"                                                  \
+    "    float e = 1.0e-10;\n"                                                              \
+    "    return vec3(abs(q.z + (q.w - q.y) / (6.0 * d + e)), d / (q.x + e), q.x);\n"        \
+    "}\n"                                                                                   \
+    "vec3 hsvToRgb(vec3 c) {\n"                                                             \
+    "    vec4 K = vec4(1.0, 2.0 / 3.0, 1.0 / 3.0, 3.0);\n"                                  \
+    "    vec3 p = abs(fract(c.xxx + K.xyz) * 6.0 - K.www);\n"                               \
+    "    return c.z * mix(K.xxx, clamp(p - K.xxx, 0.0, 1.0), c.y);\n"                       \
+    "}\n"                                                                                   \
+    "vec4 shiftHsv(vec4 col, vec3 u) {\n"                                                   \
+    "    vec3 hsv = rgbToHsv(col.rgb);\n"                                                   \
+    "    hsv.x = hsv.x + u.x;\n"                                                            \
+    "    if (hsv.x > 1.0) {\n"                                                              \
+    "        hsv.x = hsv.x - 1.0;\n"                                                        \
+    "    }\n"                                                                               \
+    "    hsv.y = clamp(hsv.y + u.y, 0.0, 1.0);\n"                                           \
+    "    hsv.z = clamp(hsv.z + u.z, 0.0, 1.0);\n"                                           \
+    "    return vec4(hsvToRgb(hsv) * col.a, col.a);\n"                                      \
+    "}\n"
+
+#define ENG_SHIFT_VERTEX_BODY                                  \
+    "attribute vec4 a_position;\n"                             \
+    "attribute vec2 a_texCoord;\n"                             \
+    "attribute vec4 a_color;\n"                                \
+    "uniform mat4 u_projection;\n"                             \
+    "#ifdef GL_ES\n"                                           \
+    "varying lowp vec4 v_fragmentColor;\n"                     \
+    "varying mediump vec2 v_texCoord;\n"                       \
+    "#else\n"                                                  \
+    "varying vec4 v_fragmentColor;\n"                          \
+    "varying vec2 v_texCoord;\n"                               \
+    "#endif\n"
+
+const char kColorShiftVertexSource[] = ENG_SHIFT_VERTEX_BODY
+    "void main() {\n"
+    "    gl_Position = u_projection * a_position;\n"
+    "    v_fragmentColor = a_color;\n"
+    "    v_texCoord = a_texCoord;\n"
+    "}\n";
+
+const char kRgbShiftFragmentSource[] = ENG_SHIFT_PRECISION "uniform vec3 u_color;\n" ENG_SHIFT_FUNCTIONS
+    "void main() {\n"
+    "    gl_FragColor = shiftRgb(v_fragmentColor * texture2D(u_texture, v_texCoord), u_color);\n"
+    "}\n";
+
+const char kHsvShiftFragmentSource[] = ENG_SHIFT_PRECISION "uniform vec3 u_color;\n" ENG_SHIFT_FUNCTIONS
+    "void main() {\n"
+    "    gl_FragColor = shiftHsv(v_fragmentColor * texture2D(u_texture, v_texCoord), u_color);\n"
+    "}\n";
+
+namespace render {
+
+// The renderer's own program for runs that mix plain and shifted quads: a_shift carries the kind
+// (0 none, 1 RGB, 2 HSV that changes the value alone) and the amount of each quad. A value-only
+// HSV shift scales the colour by new value / old value, which is what the round trip through hue
+// and saturation gives, at a fraction of its cost: a software rasteriser runs every branch for
+// every pixel, so the general HSV shift stays in its own program.
+const char kBatchedShiftVertexSource[] = ENG_SHIFT_VERTEX_BODY
+    "attribute vec4 a_shift;\n"
+    "varying vec4 v_shift;\n"
+    "void main() {\n"
+    "    gl_Position = u_projection * a_position;\n"
+    "    v_fragmentColor = a_color;\n"
+    "    v_texCoord = a_texCoord;\n"
+    "    v_shift = a_shift;\n"
+    "}\n";
+
+const char kBatchedShiftFragmentSource[] = ENG_SHIFT_PRECISION "varying vec4 v_shift;\n" ENG_SHIFT_FUNCTIONS
+    "void main() {\n"
+    "    vec4 c = v_fragmentColor * texture2D(u_texture, v_texCoord);\n"
+    "    if (v_shift.x < 0.5) {\n"
+    "        gl_FragColor = c;\n"
+    "    } else if (v_shift.x < 1.5) {\n"
+    "        gl_FragColor = shiftRgb(c, v_shift.yzw);\n"
+    "    } else {\n"
+    "        float value = max(c.r, max(c.g, c.b));\n"
+    "        float scale = clamp(value + v_shift.w, 0.0, 1.0) / max(value, 1.0e-10);\n"
+    "        gl_FragColor = vec4(c.rgb * scale * c.a, c.a);\n"
+    "    }\n"
+    "}\n";
+
+}  // namespace render
+
 // ---- ShaderProgram --------------------------------------------------------------------------
 
 Handle<ShaderProgram> ShaderProgram::create(const std::string& vertexSource, const std::string& fragmentSource) {

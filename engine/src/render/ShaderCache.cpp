@@ -39,6 +39,13 @@ GLuint compileShader(GLenum kind, const std::string& source) {
     return shader;
 }
 
+ColorShift recogniseShift(const std::string& vertexSource, const std::string& fragmentSource) {
+    if (vertexSource != kColorShiftVertexSource) return ColorShift::None;
+    if (fragmentSource == kRgbShiftFragmentSource) return ColorShift::Rgb;
+    if (fragmentSource == kHsvShiftFragmentSource) return ColorShift::Hsv;
+    return ColorShift::None;
+}
+
 }  // namespace
 
 Handle<ShaderProgram> ShaderCache::get(const std::string& vertexSource, const std::string& fragmentSource) {
@@ -55,6 +62,7 @@ Handle<ShaderProgram> ShaderCache::get(const std::string& vertexSource, const st
 
 Handle<ShaderProgram> ShaderCache::build(const std::string& vertexSource, const std::string& fragmentSource) {
     Handle<ShaderProgram> program = makeObject<ShaderProgram>();
+    program->colorShift_ = recogniseShift(vertexSource, fragmentSource);
     if (!render::hasSurface()) return program;
 
     GLuint vertex = compileShader(GL_VERTEX_SHADER, vertexSource);
@@ -69,6 +77,7 @@ Handle<ShaderProgram> ShaderCache::build(const std::string& vertexSource, const 
     glBindAttribLocation(name, kPositionSlot, "a_position");
     glBindAttribLocation(name, kTexCoordSlot, "a_texCoord");
     glBindAttribLocation(name, kColorSlot, "a_color");
+    glBindAttribLocation(name, kShiftSlot, "a_shift");
     glLinkProgram(name);
     // The program keeps what it needs; the shader objects can go at once.
     glDeleteShader(vertex);

@@ -25,6 +25,12 @@ private:
 };
 
 // The fixed attribute slots every program is linked with, so one vertex layout serves them all.
-enum AttributeSlot : unsigned { kPositionSlot = 0, kTexCoordSlot = 1, kColorSlot = 2 };
+enum AttributeSlot : unsigned { kPositionSlot = 0, kTexCoordSlot = 1, kColorSlot = 2, kShiftSlot = 3 };
+
+namespace render {
+// The renderer's program for runs of plain and colour-shifted quads (Shader.cpp).
+extern const char kBatchedShiftVertexSource[];
+extern const char kBatchedShiftFragmentSource[];
+}  // namespace render
 
 }  // namespace eng

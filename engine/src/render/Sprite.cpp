@@ -31,6 +31,13 @@ void splitSpan(float length, float first, float last, float out[4]) {
     out[3] = length;
 }
 
+// The quad's texture coordinates, given over the picture, moved onto the GL texture it draws from.
+Quad onPage(Quad quad, const Texture& texture) {
+    if (!texture.page()) return quad;
+    for (Vertex* v : {&quad.tl, &quad.bl, &quad.tr, &quad.br}) v->uv = texture.toPage(v->uv);
+    return quad;
+}
+
 }  // namespace
 
 Handle<Sprite> Sprite::create(const std::string& name) {
@@ -115,8 +122,8 @@ void Sprite::draw(RenderQueue& queue, const Affine& world) {
     const Color3& color = getColor();
     uint8_t opacity = getOpacity();
     if (customQuad_ || centerRect_.isZero()) {
-        queue.addQuad(render::toScene(getQuad(), world, color, opacity), texture_.get(), getProgramState(),
-                      Blend::Premultiplied);
+        queue.addQuad(render::toScene(onPage(getQuad(), *texture_), world, color, opacity), texture_.get(),
+                      getProgramState(), Blend::Premultiplied);
         return;
     }
 
@@ -136,8 +143,8 @@ void Sprite::draw(RenderQueue& queue, const Affine& world) {
             if (xs[col + 1] <= xs[col] || ys[row + 1] <= ys[row]) continue;
             Quad slice = render::boxQuad(xs[col], ys[row], xs[col + 1], ys[row + 1], us[col], vs[row + 1],
                                          us[col + 1], vs[row]);
-            queue.addQuad(render::toScene(slice, world, color, opacity), texture_.get(), getProgramState(),
-                          Blend::Premultiplied);
+            queue.addQuad(render::toScene(onPage(slice, *texture_), world, color, opacity), texture_.get(),
+                          getProgramState(), Blend::Premultiplied);
         }
     }
 }

@@ -5,11 +5,16 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "eng/Engine.h"
 #include "eng/Log.h"
+#include "render/AtlasIndex.h"
 #include "render/RenderState.h"
 #include "render/RenderSystem.h"
 
@@ -18,15 +23,19 @@ namespace eng {
 namespace {
 
 // Blending is (ONE, ONE_MINUS_SRC_ALPHA), so texels must carry colour already scaled by alpha.
-void premultiply(std::vector<uint8_t>& rgba) {
+// Returns whether every texel was opaque.
+bool premultiply(std::vector<uint8_t>& rgba) {
+    bool opaque = true;
     for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
         unsigned a = rgba[i + 3];
         if (a == 255) continue;
+        opaque = false;
         for (size_t c = 0; c < 3; ++c) rgba[i + c] = static_cast<uint8_t>((rgba[i + c] * a + 127) / 255);
     }
+    return opaque;
 }
 
-unsigned uploadPixels(const void* rgba, int width, int height) {
+unsigned uploadPixels(const void* pixels, int width, int height, int channels) {
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
@@ -36,31 +45,51 @@ unsigned uploadPixels(const void* rgba, int width, int height) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    const GLenum format = channels == 3 ? GL_RGB : GL_RGBA;
+    glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
     return name;
 }
 
-// Decodes a picture file to tightly packed RGBA8, rows top to bottom.
-bool decodePicture(const std::string& fullPath, std::vector<uint8_t>& rgba, int& width, int& height) {
-    render::ensureImageLibrary();
+}  // namespace
+
+// A picture decoded to tightly packed rows, top to bottom: RGB for pictures without an alpha
+// channel (the JPEG backgrounds: a quarter less memory, and nothing to premultiply), else RGBA
+// with premultiplied colour.
+struct DecodedPicture {
+    std::vector<uint8_t> pixels;
+    int width = 0, height = 0, channels = 4;
+    bool opaque = false;
+    bool ok = false;
+};
+
+namespace {
+
+DecodedPicture decodePicture(const std::string& fullPath) {
+    DecodedPicture out;
     SDL_Surface* loaded = IMG_Load(fullPath.c_str());
-    if (!loaded) return false;
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!loaded) return out;
+    const bool hasAlpha = loaded->format->Amask != 0 || loaded->format->palette != nullptr ||
+                          SDL_HasColorKey(loaded) == SDL_TRUE;
+    out.channels = hasAlpha ? 4 : 3;
+    SDL_Surface* converted =
+        SDL_ConvertSurfaceFormat(loaded, hasAlpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24, 0);
     SDL_FreeSurface(loaded);
-    if (!converted) return false;
-    width = converted->w;
-    height = converted->h;
-    const size_t rowBytes = static_cast<size_t>(width) * 4;
-    rgba.resize(rowBytes * static_cast<size_t>(height));
+    if (!converted) return out;
+    out.width = converted->w;
+    out.height = converted->h;
+    const size_t rowBytes = static_cast<size_t>(out.width) * out.channels;
+    out.pixels.resize(rowBytes * static_cast<size_t>(out.height));
     SDL_LockSurface(converted);
-    for (int row = 0; row < height; ++row) {
-        std::memcpy(&rgba[static_cast<size_t>(row) * rowBytes],
+    for (int row = 0; row < out.height; ++row) {
+        std::memcpy(&out.pixels[static_cast<size_t>(row) * rowBytes],
                     static_cast<const uint8_t*>(converted->pixels) + static_cast<size_t>(row) * converted->pitch,
                     rowBytes);
     }
     SDL_UnlockSurface(converted);
     SDL_FreeSurface(converted);
-    return width > 0 && height > 0;
+    out.opaque = hasAlpha ? premultiply(out.pixels) : true;
+    out.ok = out.width > 0 && out.height > 0;
+    return out;
 }
 
 }  // namespace
@@ -71,7 +100,10 @@ Texture::~Texture() {
     if (isUploaded()) glDeleteTextures(1, &glName_);
 }
 
-bool Texture::isUploaded() const { return glName_ != 0 && render::isCurrentContext(contextGeneration_); }
+bool Texture::isUploaded() const {
+    if (page_) return page_->isUploaded();
+    return glName_ != 0 && render::isCurrentContext(contextGeneration_);
+}
 
 Size Texture::getContentSize() const {
     float scale = Engine::get().view().getContentScaleFactor();
@@ -95,12 +127,160 @@ Handle<Texture> Texture::createFromPixels(const void* rgba, int width, int heigh
     texture->pixelWidth_ = width;
     texture->pixelHeight_ = height;
     texture->path_ = path;
-    texture->glName_ = uploadPixels(rgba, width, height);
+    texture->glName_ = uploadPixels(rgba, width, height, 4);
     texture->contextGeneration_ = render::contextGeneration();
     return texture;
 }
 
+Handle<Texture> Texture::createRegion(const Handle<Texture>& page, int x, int y, int width, int height) {
+    if (!page || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > page->pixelWidth_ ||
+        y + height > page->pixelHeight_) {
+        log("Texture::createRegion: the rectangle must lie inside the texture");
+        return nullptr;
+    }
+    Handle<Texture> region = makeObject<Texture>();
+    region->pixelWidth_ = width;
+    region->pixelHeight_ = height;
+    region->page_ = page;
+    const float pw = static_cast<float>(page->pixelWidth_), ph = static_cast<float>(page->pixelHeight_);
+    region->pageRect_ = Rect(x / pw, y / ph, width / pw, height / ph);
+    return region;
+}
+
+bool Texture::updatePixels(const void* rgba, int x, int y, int width, int height) {
+    if (page_ || !isUploaded() || !rgba || width <= 0 || height <= 0 || x < 0 || y < 0 ||
+        x + width > pixelWidth_ || y + height > pixelHeight_)
+        return false;
+    glBindTexture(GL_TEXTURE_2D, glName_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return true;
+}
+
 // ---- TextureCache ---------------------------------------------------------------------------
+
+namespace {
+
+// Prefetched pictures decoded (or being decoded) but not yet asked for: the next one is ready
+// when it is asked for, without every full-screen picture held at once.
+constexpr int kDecodedAhead = 1;
+
+}  // namespace
+
+// A prefetched picture: queued, being decoded on its worker thread (`done` tells when `result`
+// is ready), or decoded and uploaded, waiting for its first get().
+struct TextureCache::Prefetch {
+    std::string fullPath;
+    bool started = false;
+    std::thread worker;
+    std::atomic<bool> done{false};
+    DecodedPicture result;
+    Handle<Texture> texture;
+};
+
+TextureCache::TextureCache() : atlases_(std::make_unique<AtlasIndex>()) {}
+
+TextureCache::~TextureCache() { dropPrefetches(); }
+
+Handle<Texture> TextureCache::textArea(Rect& area) const {
+    if (!textAreaPage_ || !textAreaPage_->isUploaded()) return nullptr;
+    area = textArea_;
+    return textAreaPage_;
+}
+
+void TextureCache::clear() {
+    dropPrefetches();
+    textAreaPage_.reset();
+    cache_.clear();
+    atlases_->clear();
+}
+
+void TextureCache::dropPrefetches() {
+    for (auto& job : prefetches_)
+        if (job->worker.joinable()) job->worker.join();
+    prefetches_.clear();
+}
+
+TextureCache::PrefetchList::iterator TextureCache::findPrefetch(const std::string& fullPath) {
+    return std::find_if(prefetches_.begin(), prefetches_.end(),
+                        [&](const std::unique_ptr<Prefetch>& job) { return job->fullPath == fullPath; });
+}
+
+bool TextureCache::contains(const std::string& fullPath) const {
+    return cache_.count(fullPath) != 0 ||
+           std::any_of(prefetches_.begin(), prefetches_.end(),
+                       [&](const std::unique_ptr<Prefetch>& job) { return job->fullPath == fullPath; });
+}
+
+void TextureCache::prefetch(const std::string& name) {
+    // Without graphics a picture only gives its size, which get() reads at once.
+    if (!render::hasSurface()) return;
+    std::string fullPath = Engine::get().files().fullPathFor(name);
+    if (fullPath.empty()) {
+        log("Could not load picture : %s", name.c_str());
+        return;
+    }
+    auto cached = cache_.find(fullPath);
+    if ((cached != cache_.end() && cached->second->isUploaded()) || findPrefetch(fullPath) != prefetches_.end()) return;
+    const std::filesystem::path file(fullPath);
+    // A picture on an atlas page comes with its page, loaded when the page is first used.
+    if (atlases_->find(file.parent_path().string(), file.filename().string())) return;
+    auto job = std::make_unique<Prefetch>();
+    job->fullPath = fullPath;
+    prefetches_.push_back(std::move(job));
+    startNextPrefetch();
+}
+
+void TextureCache::startNextPrefetch() {
+    int ahead = 0;
+    for (const auto& job : prefetches_) {
+        // One decode at a time: its transient copies are all that is in flight.
+        if (job->started && !job->done) return;
+        ahead += job->started;
+    }
+    if (ahead >= kDecodedAhead) return;
+    for (auto& job : prefetches_) {
+        if (job->started) continue;
+        render::ensureImageLibrary();
+        job->started = true;
+        Prefetch* raw = job.get();
+        raw->worker = std::thread([raw] {
+            raw->result = decodePicture(raw->fullPath);
+            raw->done = true;
+        });
+        return;
+    }
+}
+
+bool TextureCache::adoptPrefetched() {
+    bool uploaded = false;
+    for (auto& job : prefetches_) {
+        if (!job->done || !job->worker.joinable()) continue;
+        job->worker.join();
+        if (job->result.ok) job->texture = fromDecoded(job->result, job->fullPath);
+        job->result = DecodedPicture{};
+        uploaded = true;
+        break;
+    }
+    startNextPrefetch();
+    return uploaded;
+}
+
+Handle<Texture> TextureCache::takePrefetch(PrefetchList::iterator it) {
+    std::unique_ptr<Prefetch> job = std::move(*it);
+    prefetches_.erase(it);
+    Handle<Texture> texture;
+    if (!job->started) {
+        texture = load(job->fullPath);
+    } else {
+        if (job->worker.joinable()) job->worker.join();  // waits only when the decode still runs
+        texture = job->texture;
+        if (!texture && job->result.ok) texture = fromDecoded(job->result, job->fullPath);
+    }
+    startNextPrefetch();
+    if (!texture) log("Could not load picture : %s", std::filesystem::path(job->fullPath).filename().string().c_str());
+    return texture;
+}
 
 Handle<Texture> TextureCache::get(const std::string& name) {
     std::string fullPath = Engine::get().files().fullPathFor(name);
@@ -112,28 +292,96 @@ Handle<Texture> TextureCache::get(const std::string& name) {
     // A texture kept from a context that has since gone is loaded again for the current one.
     bool stale = found != cache_.end() && render::hasSurface() && !found->second->isUploaded();
     if (found != cache_.end() && !stale) return found->second;
+    auto pending = findPrefetch(fullPath);
+    if (pending != prefetches_.end()) {
+        Handle<Texture> texture = takePrefetch(pending);
+        if (texture) cache_[fullPath] = texture;
+        return texture;
+    }
 
-    std::vector<uint8_t> rgba;
-    int width = 0, height = 0;
-    if (!decodePicture(fullPath, rgba, width, height)) {
+    const std::filesystem::path file(fullPath);
+    Handle<Texture> texture;
+    if (auto frame = atlases_->find(file.parent_path().string(), file.filename().string())) {
+        texture = onPage(*frame, fullPath);
+    }
+    if (!texture) texture = load(fullPath);
+    if (!texture) {
         log("Could not load picture : %s", name.c_str());
         return nullptr;
     }
-    premultiply(rgba);
-    Handle<Texture> texture;
-    if (render::hasSurface()) {
-        texture = Texture::createFromPixels(rgba.data(), width, height, fullPath);
-    } else {
-        // Without graphics the size alone still gives sprites their right size.
-        texture = makeObject<Texture>();
-        texture->pixelWidth_ = width;
-        texture->pixelHeight_ = height;
-        texture->path_ = fullPath;
-    }
-    if (texture) cache_[fullPath] = texture;
+    cache_[fullPath] = texture;
     return texture;
 }
 
-void TextureCache::remove(const std::string& fullPath) { cache_.erase(fullPath); }
+Handle<Texture> TextureCache::load(const std::string& fullPath) {
+    render::ensureImageLibrary();
+    DecodedPicture picture = decodePicture(fullPath);
+    return picture.ok ? fromDecoded(picture, fullPath) : nullptr;
+}
+
+Handle<Texture> TextureCache::fromDecoded(const DecodedPicture& picture, const std::string& fullPath) {
+    Handle<Texture> texture;
+    if (render::hasSurface()) {
+        GLint limit = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
+        if (picture.width > limit || picture.height > limit) {
+            log("Texture of %dx%d pixels exceeds the GL limit of %d", picture.width, picture.height, limit);
+            return nullptr;
+        }
+        texture = makeObject<Texture>();
+        texture->glName_ = uploadPixels(picture.pixels.data(), picture.width, picture.height, picture.channels);
+        texture->contextGeneration_ = render::contextGeneration();
+    } else {
+        // Without graphics the size alone still gives sprites their right size.
+        texture = makeObject<Texture>();
+    }
+    texture->pixelWidth_ = picture.width;
+    texture->pixelHeight_ = picture.height;
+    texture->path_ = fullPath;
+    texture->opaque_ = picture.opaque;
+    return texture;
+}
+
+Handle<Texture> TextureCache::onPage(const AtlasFrame& frame, const std::string& fullPath) {
+    Handle<Texture> page;
+    // Without graphics nothing is drawn: the frame alone gives the picture its size.
+    if (render::hasSurface()) {
+        auto found = cache_.find(frame.pagePath);
+        if (found != cache_.end() && found->second->isUploaded()) {
+            page = found->second;
+        } else {
+            page = load(frame.pagePath);
+            if (page) cache_[frame.pagePath] = page;
+        }
+        if (!page || page->pixelWidth() != frame.pageWidth || page->pixelHeight() != frame.pageHeight) {
+            log("Could not use atlas page %s; %s loads on its own", frame.pagePath.c_str(), fullPath.c_str());
+            return nullptr;
+        }
+        auto area = atlases_->textArea(std::filesystem::path(fullPath).parent_path().string());
+        if (area && area->pagePath == frame.pagePath && textAreaPage_ != page) {
+            textAreaPage_ = page;
+            textArea_ = Rect(static_cast<float>(area->x), static_cast<float>(area->y), static_cast<float>(area->w),
+                             static_cast<float>(area->h));
+        }
+    }
+    Handle<Texture> picture = makeObject<Texture>();
+    picture->pixelWidth_ = frame.w;
+    picture->pixelHeight_ = frame.h;
+    picture->path_ = fullPath;
+    picture->page_ = page;
+    picture->pageRect_ = Rect(static_cast<float>(frame.x) / frame.pageWidth, static_cast<float>(frame.y) / frame.pageHeight,
+                              static_cast<float>(frame.w) / frame.pageWidth, static_cast<float>(frame.h) / frame.pageHeight);
+    return picture;
+}
+
+void TextureCache::remove(const std::string& fullPath) {
+    auto pending = findPrefetch(fullPath);
+    if (pending != prefetches_.end()) {
+        if ((*pending)->worker.joinable()) (*pending)->worker.join();
+        prefetches_.erase(pending);
+        startNextPrefetch();
+    }
+    cache_.erase(fullPath);
+}
 
 }  // namespace eng

@@ -20,13 +20,6 @@ unsigned nextArrival() {
     return ++counter;
 }
 
-bool isSortedByZ(const std::vector<Handle<Node>>& children) {
-    for (size_t i = 1; i < children.size(); ++i) {
-        if (children[i]->getLocalZOrder() < children[i - 1]->getLocalZOrder()) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 Handle<Node> Node::create() {
@@ -65,6 +58,7 @@ void Node::addChild(const Handle<Node>& child, int localZOrder) {
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = nextArrival();
     children_.push_back(child);
+    markOrderDirty();
     if (running_) child->onEnter();
 }
 
@@ -80,6 +74,7 @@ void Node::removeFromParent(bool cleanup) {
 void Node::removeAllChildren(bool cleanup) {
     std::vector<Handle<Node>> leaving;
     leaving.swap(children_);
+    markOrderDirty();
     for (const Handle<Node>& child : leaving) {
         if (child->running_) child->onExit();
         if (cleanup) child->cleanup();
@@ -95,19 +90,26 @@ void Node::detachChild(Node* child, bool cleanup) {
     auto it = std::find_if(children_.begin(), children_.end(),
                            [&](const Handle<Node>& c) { return c.get() == child; });
     if (it != children_.end()) children_.erase(it);
+    markOrderDirty();
 }
 
-std::vector<Node*> Node::getChildrenInDrawOrder() const {
-    std::vector<Node*> order;
-    order.reserve(children_.size());
-    for (const Handle<Node>& c : children_) order.push_back(c.get());
-    std::stable_sort(order.begin(), order.end(),
+const std::vector<Node*>& Node::drawOrder() const {
+    if (!orderDirty_) return drawOrder_;
+    drawOrder_.clear();
+    for (const Handle<Node>& c : children_) drawOrder_.push_back(c.get());
+    // Children are kept in the order they arrived, so a stable sort keeps ties in that order.
+    std::stable_sort(drawOrder_.begin(), drawOrder_.end(),
                      [](const Node* a, const Node* b) { return a->localZOrder_ < b->localZOrder_; });
-    return order;
+    orderDirty_ = false;
+    return drawOrder_;
 }
+
+std::vector<Node*> Node::getChildrenInDrawOrder() const { return drawOrder(); }
 
 void Node::setLocalZOrder(int z) {
+    if (z == localZOrder_) return;
     localZOrder_ = z;
+    if (parent_) parent_->markOrderDirty();
 }
 
 void Node::onEnter() {
@@ -128,13 +130,31 @@ void Node::onExit() {
 
 // ---- geometry ------------------------------------------------------------------------------
 
-void Node::setPosition(const Vec2& p) { position_ = p; }
-void Node::setAnchorPoint(const Vec2& a) { anchor_ = a; }
-void Node::setContentSize(const Size& s) { contentSize_ = s; }
-void Node::setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
-void Node::setRotation(float degrees) { rotation_ = degrees; }
+void Node::setPosition(const Vec2& p) {
+    position_ = p;
+    markTransformDirty();
+}
+void Node::setAnchorPoint(const Vec2& a) {
+    anchor_ = a;
+    markTransformDirty();
+}
+void Node::setContentSize(const Size& s) {
+    contentSize_ = s;
+    markTransformDirty();
+}
+void Node::setScale(float sx, float sy) {
+    scaleX_ = sx;
+    scaleY_ = sy;
+    markTransformDirty();
+}
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+    markTransformDirty();
+}
 
-Affine Node::nodeToParentTransform() const {
+const Affine& Node::nodeToParentTransform() const {
+    if (!transformDirty_) return localTransform_;
+    transformDirty_ = false;
     float radians = rotation_ * std::numbers::pi_v<float> / 180.0f;
     float cosA = std::cos(radians);
     float sinA = std::sin(radians);
@@ -147,7 +167,8 @@ Affine Node::nodeToParentTransform() const {
     Vec2 anchorInPoints(anchor_.x * contentSize_.width, anchor_.y * contentSize_.height);
     t.tx = position_.x - (t.a * anchorInPoints.x + t.c * anchorInPoints.y);
     t.ty = position_.y - (t.b * anchorInPoints.x + t.d * anchorInPoints.y);
-    return t;
+    localTransform_ = t;
+    return localTransform_;
 }
 
 Affine Node::nodeToWorldTransform() const {
@@ -257,13 +278,8 @@ void Node::visit(RenderQueue& queue, const Affine& parentWorld) {
         draw(queue, world);
         return;
     }
-    // A handle per child: a draw hook must not free a node that is still to be visited.
-    std::vector<Handle<Node>> order = children_;
-    if (!isSortedByZ(order)) {
-        std::stable_sort(order.begin(), order.end(), [](const Handle<Node>& a, const Handle<Node>& b) {
-            return a->localZOrder_ < b->localZOrder_;
-        });
-    }
+    // Visited in place: draw hooks only add quads, they never change the tree.
+    const std::vector<Node*>& order = drawOrder();
     size_t i = 0;
     for (; i < order.size() && order[i]->localZOrder_ < 0; ++i) order[i]->visit(queue, world);
     draw(queue, world);

@@ -1,0 +1,141 @@
+// Start-up and peak memory, each measured on a fresh process.
+//
+// BM_StartUp: `isopath --headless --frames 1` from exec to exit (the launch, the first frame and
+// the shut-down), beside the anchor program's own start (`isopath_anchor`: SDL_Renderer, one
+// picture, one frame of 80 sprites). Counters: game_ms and anchor_ms (medians), ratio.
+//
+// BM_PeakMemory: the benchmark program runs itself as a child that launches the game headless,
+// opens the level selection, plays the biggest board (level 113) home with real touches and waits
+// for its popup; the figure is the child's peak resident set (peak_mb, from wait4).
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "BenchGame.h"
+#include "LevelManager.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kStartRuns = 7;
+constexpr int kBiggestLevel = 113;
+constexpr const char* kChildVariable = "ISOPATH_BENCH_MEMORY_CHILD";
+
+struct Run {
+    double millis = 0;
+    long peakKilobytes = 0;
+    bool ok = false;
+};
+
+// Runs the program to its end; wall time and the child's peak resident set.
+Run runProcess(const std::vector<std::string>& args, char** env = environ) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    Run run;
+    pid_t pid = 0;
+    const auto start = Clock::now();
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env) == 0) {
+        int status = 0;
+        rusage usage{};
+        if (wait4(pid, &status, 0, &usage) == pid) {
+            run.millis = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            run.peakKilobytes = usage.ru_maxrss;
+            run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        }
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return run;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+}
+
+std::string sizeArg(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
+
+void BM_StartUp(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    const std::string data = (std::filesystem::temp_directory_path() / ("isopath-startbench-" + std::to_string(getpid()))).string();
+    std::vector<double> game, anchorTimes;
+    for (auto _ : state) {
+        for (int i = 0; i < kStartRuns; ++i) {
+            Run g = runProcess({ISOPATH_BUILD_DIR "/isopath", "--headless", "--window", sizeArg(w, h), "--frames", "1",
+                                "--data-dir", data});
+            Run a = runProcess({ISOPATH_BUILD_DIR "/bench/isopath_anchor", sizeArg(w, h), "80"});
+            if (!g.ok || !a.ok) {
+                state.SkipWithError("the game or the anchor did not run");
+                break;
+            }
+            game.push_back(g.millis);
+            anchorTimes.push_back(a.millis);
+        }
+        state.SetIterationTime(median(game) / 1000.0);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(data, ignored);
+    state.counters["game_ms"] = median(game);
+    state.counters["anchor_ms"] = median(anchorTimes);
+    if (median(anchorTimes) > 0) state.counters["ratio"] = median(game) / median(anchorTimes);
+}
+BENCHMARK(BM_StartUp)->Args({360, 640})->Args({1536, 2048})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The child: the walk to the popup; exit status 0 when the popup came.
+int walkToPopup(int w, int h) {
+    bench::BenchGame game(w, h, 3);
+    if (!game.launched()) return 1;
+    game.step(270, true);
+    if (!game.openLevelList(kBiggestLevel - 1, true) || !game.openBoard(kBiggestLevel, true)) return 1;
+    game.solveBoard(true);
+    if (!game.waitFor("CLEAR_LEVEL_DONE", 1800, true)) return 1;
+    game.step(30, true);
+    return game.controller()->getClearLevelLayer() ? 0 : 1;
+}
+
+void BM_PeakMemory(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    if (const char* child = std::getenv(kChildVariable)) {
+        (void)child;
+        std::exit(walkToPopup(w, h));
+    }
+    std::vector<std::string> envStrings;
+    for (char** e = environ; *e; ++e) envStrings.push_back(*e);
+    envStrings.push_back(std::string(kChildVariable) + "=1");
+    std::vector<char*> env;
+    for (std::string& s : envStrings) env.push_back(s.data());
+    env.push_back(nullptr);
+    Run run;
+    for (auto _ : state) {
+        run = runProcess({"/proc/self/exe", "--benchmark_filter=^BM_PeakMemory/" + std::to_string(w) + "/" +
+                                                std::to_string(h) + "/"},
+                         env.data());
+        state.SetIterationTime(run.millis / 1000.0);
+    }
+    if (!run.ok) {
+        state.SkipWithError("the walk to the level-clear popup did not finish");
+        return;
+    }
+    state.counters["peak_mb"] = run.peakKilobytes / 1024.0;
+}
+BENCHMARK(BM_PeakMemory)->Args({360, 640})->Args({1536, 2048})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,162 @@
+#include "AnchorRenderer.h"
+
+#include <GLES2/gl2.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+namespace anchor {
+
+namespace {
+
+// A sprite is as large on the screen as one of the game's board tiles: 32 design points, and the
+// design area (320 x 480) covers the frame.
+constexpr float kSpritePoints = 32.0f;
+constexpr int kPicturePixels = 64;
+
+struct Sprite {
+    float x, y, dx, dy, angle, spin;
+};
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// A soft disc with a hard rim: alpha varies over the whole picture, as the game's pictures do.
+SDL_Surface* makePicture() {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kPicturePixels, kPicturePixels, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return nullptr;
+    auto* pixels = static_cast<uint8_t*>(surface->pixels);
+    const float centre = kPicturePixels / 2.0f;
+    for (int y = 0; y < kPicturePixels; ++y) {
+        for (int x = 0; x < kPicturePixels; ++x) {
+            float d = std::hypot(x + 0.5f - centre, y + 0.5f - centre) / centre;
+            uint8_t* p = pixels + y * surface->pitch + x * 4;
+            p[0] = static_cast<uint8_t>(80 + 120 * (x / float(kPicturePixels)));
+            p[1] = 160;
+            p[2] = static_cast<uint8_t>(220 - 100 * (y / float(kPicturePixels)));
+            p[3] = d >= 1.0f ? 0 : static_cast<uint8_t>(255 * (1.0f - 0.6f * d));
+        }
+    }
+    return surface;
+}
+
+}  // namespace
+
+struct AnchorRenderer::State {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    float spritePixels = 0;
+    std::vector<Sprite> sprites;
+    bool startedVideo = false;
+
+    void place(int count) {
+        if (static_cast<int>(sprites.size()) == count) return;
+        sprites.clear();
+        for (int i = 0; i < count; ++i) {
+            // Spread over the frame in a fixed pattern, each with its own drift and spin.
+            float fx = std::fmod(i * 0.618034f, 1.0f), fy = std::fmod(i * 0.414214f, 1.0f);
+            sprites.push_back({fx * width, fy * height, 1.0f + (i % 3), 0.5f + (i % 5) * 0.5f, float(i * 7 % 360),
+                               0.5f + (i % 4)});
+        }
+    }
+
+    void update() {
+        for (Sprite& s : sprites) {
+            s.x += s.dx;
+            s.y += s.dy;
+            if (s.x < 0 || s.x > width) s.dx = -s.dx;
+            if (s.y < 0 || s.y > height) s.dy = -s.dy;
+            s.angle = std::fmod(s.angle + s.spin, 360.0f);
+        }
+    }
+
+    void submit() {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        const float half = spritePixels / 2;
+        for (const Sprite& s : sprites) {
+            SDL_FRect box{s.x - half, s.y - half, spritePixels, spritePixels};
+            SDL_RenderCopyExF(renderer, texture, nullptr, &box, s.angle, nullptr, SDL_FLIP_NONE);
+        }
+        SDL_RenderFlush(renderer);
+    }
+};
+
+AnchorRenderer::AnchorRenderer(int width, int height) : state_(std::make_unique<State>()) {
+    State& s = *state_;
+    s.width = width;
+    s.height = height;
+    s.spritePixels = kSpritePoints * std::max(width / 320.0f, height / 480.0f);
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+        s.startedVideo = true;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    s.window = SDL_CreateWindow("anchor", 0, 0, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    if (!s.window) return;
+    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED);
+    if (!s.renderer) return;
+    SDL_RenderSetVSync(s.renderer, 0);
+    if (SDL_Surface* picture = makePicture()) {
+        s.texture = SDL_CreateTextureFromSurface(s.renderer, picture);
+        SDL_FreeSurface(picture);
+    }
+    if (s.texture) {
+        SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(s.texture, SDL_ScaleModeLinear);
+    }
+}
+
+AnchorRenderer::~AnchorRenderer() {
+    State& s = *state_;
+    if (s.texture) SDL_DestroyTexture(s.texture);
+    if (s.renderer) SDL_DestroyRenderer(s.renderer);
+    if (s.window) SDL_DestroyWindow(s.window);
+    if (s.startedVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool AnchorRenderer::ok() const { return state_->texture != nullptr; }
+
+Figures AnchorRenderer::run(int sprites, int frames) {
+    using Clock = std::chrono::steady_clock;
+    State& s = *state_;
+    Figures out;
+    if (!ok()) return out;
+    s.place(sprites);
+    std::vector<double> submit, whole;
+    for (int i = 0; i < frames; ++i) {
+        auto t0 = Clock::now();
+        s.update();
+        s.submit();
+        auto t1 = Clock::now();
+        glFinish();  // SDL's GL context is current after the flush
+        auto t2 = Clock::now();
+        submit.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        whole.push_back(std::chrono::duration<double, std::micro>(t2 - t0).count());
+    }
+    out.submitMicros = median(submit);
+    out.frameMicros = median(whole);
+    out.frames = frames;
+    return out;
+}
+
+void AnchorRenderer::drawOne(int sprites) {
+    if (!ok()) return;
+    state_->place(sprites);
+    state_->update();
+    state_->submit();
+    glFinish();
+}
+
+}  // namespace anchor

@@ -1,0 +1,30 @@
+// The anchor on its own, for start-up figures: opens the offscreen surface, draws one frame of N
+// sprites and exits.
+//   isopath_anchor [WIDTHxHEIGHT] [SPRITES]
+#include <cstdio>
+#include <cstdlib>
+
+#include <SDL.h>
+
+#include "AnchorRenderer.h"
+
+int main(int argc, char** argv) {
+    int width = 360, height = 640, sprites = 80;
+    if (argc > 1 && std::sscanf(argv[1], "%dx%d", &width, &height) != 2) {
+        std::fprintf(stderr, "usage: isopath_anchor [WIDTHxHEIGHT] [SPRITES]\n");
+        return 2;
+    }
+    if (argc > 2) sprites = std::atoi(argv[2]);
+    int status = 0;
+    {
+        anchor::AnchorRenderer renderer(width, height);
+        if (!renderer.ok()) {
+            std::fprintf(stderr, "isopath_anchor: no SDL_Renderer: %s\n", SDL_GetError());
+            status = 1;
+        } else {
+            renderer.drawOne(sprites);
+        }
+    }
+    SDL_Quit();
+    return status;
+}
