@@ -17,6 +17,7 @@
 #include "render/AtlasIndex.h"
 #include "render/RenderState.h"
 #include "render/RenderSystem.h"
+#include "platform/Target.h"
 
 namespace eng {
 
@@ -174,6 +175,7 @@ struct TextureCache::Prefetch {
     bool started = false;
     std::thread worker;
     std::atomic<bool> done{false};
+    bool adopted = false;  // uploaded ahead of its first get()
     DecodedPicture result;
     Handle<Texture> texture;
 };
@@ -244,10 +246,16 @@ void TextureCache::startNextPrefetch() {
         render::ensureImageLibrary();
         job->started = true;
         Prefetch* raw = job.get();
-        raw->worker = std::thread([raw] {
+        auto decode = [raw] {
             raw->result = decodePicture(raw->fullPath);
             raw->done = true;
-        });
+        };
+        // Without worker threads (the browser) the picture is decoded here, between two frames.
+        if (!target::hasThreads()) {
+            decode();
+            return;
+        }
+        raw->worker = std::thread(decode);
         return;
     }
 }
@@ -255,8 +263,9 @@ void TextureCache::startNextPrefetch() {
 bool TextureCache::adoptPrefetched() {
     bool uploaded = false;
     for (auto& job : prefetches_) {
-        if (!job->done || !job->worker.joinable()) continue;
-        job->worker.join();
+        if (!job->done || job->adopted) continue;
+        if (job->worker.joinable()) job->worker.join();
+        job->adopted = true;
         if (job->result.ok) job->texture = fromDecoded(job->result, job->fullPath);
         job->result = DecodedPicture{};
         uploaded = true;
