@@ -6,12 +6,13 @@
 //
 // BM_PeakMemory: the benchmark program runs itself as a child that launches the game headless,
 // opens the level selection, plays the biggest board (level 113) home with real touches and waits
-// for its popup; the figure is the child's peak resident set (peak_mb, from wait4).
+// for its popup; the figure is the child's peak resident set (peak_mb, the child's own VmHWM: a
+// spawned process's rusage also counts its parent's pages), beside the anchor program's peak when
+// it draws one frame at the same size (anchor_peak_mb) and their ratio.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -34,13 +36,28 @@ constexpr int kStartRuns = 7;
 constexpr int kBiggestLevel = 113;
 constexpr const char* kChildVariable = "ISOPATH_BENCH_MEMORY_CHILD";
 
+// The process's own peak resident set in kilobytes, from /proc/self/status.
+long ownPeakKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
+}
+
+long readNumber(const std::string& path) {
+    std::ifstream in(path);
+    long value = 0;
+    in >> value;
+    return value;
+}
+
 struct Run {
     double millis = 0;
-    long peakKilobytes = 0;
     bool ok = false;
 };
 
-// Runs the program to its end; wall time and the child's peak resident set.
+// Runs the program to its end; its wall time.
 Run runProcess(const std::vector<std::string>& args, char** env = environ) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -54,10 +71,8 @@ Run runProcess(const std::vector<std::string>& args, char** env = environ) {
     const auto start = Clock::now();
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env) == 0) {
         int status = 0;
-        rusage usage{};
-        if (wait4(pid, &status, 0, &usage) == pid) {
+        if (waitpid(pid, &status, 0) == pid) {
             run.millis = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            run.peakKilobytes = usage.ru_maxrss;
             run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
         }
     }
@@ -108,7 +123,9 @@ int walkToPopup(int w, int h) {
     game.solveBoard(true);
     if (!game.waitFor("CLEAR_LEVEL_DONE", 1800, true)) return 1;
     game.step(30, true);
-    return game.controller()->getClearLevelLayer() ? 0 : 1;
+    if (!game.controller()->getClearLevelLayer()) return 1;
+    std::ofstream(std::getenv(kChildVariable)) << ownPeakKilobytes();
+    return 0;
 }
 
 void BM_PeakMemory(benchmark::State& state) {
@@ -117,9 +134,11 @@ void BM_PeakMemory(benchmark::State& state) {
         (void)child;
         std::exit(walkToPopup(w, h));
     }
+    const std::string peakFile = (std::filesystem::temp_directory_path() /
+                                  ("isopath-peak-" + std::to_string(getpid()) + ".txt")).string();
     std::vector<std::string> envStrings;
     for (char** e = environ; *e; ++e) envStrings.push_back(*e);
-    envStrings.push_back(std::string(kChildVariable) + "=1");
+    envStrings.push_back(std::string(kChildVariable) + "=" + peakFile);
     std::vector<char*> env;
     for (std::string& s : envStrings) env.push_back(s.data());
     env.push_back(nullptr);
@@ -130,11 +149,17 @@ void BM_PeakMemory(benchmark::State& state) {
                          env.data());
         state.SetIterationTime(run.millis / 1000.0);
     }
-    if (!run.ok) {
-        state.SkipWithError("the walk to the level-clear popup did not finish");
+    const long peak = readNumber(peakFile);
+    Run anchorRun = runProcess({ISOPATH_BUILD_DIR "/bench/isopath_anchor", sizeArg(w, h), "80", peakFile});
+    const long anchorPeak = readNumber(peakFile);
+    std::filesystem::remove(peakFile);
+    if (!run.ok || !anchorRun.ok) {
+        state.SkipWithError("the walk to the level-clear popup or the anchor did not finish");
         return;
     }
-    state.counters["peak_mb"] = run.peakKilobytes / 1024.0;
+    state.counters["peak_mb"] = peak / 1024.0;
+    state.counters["anchor_peak_mb"] = anchorPeak / 1024.0;
+    if (anchorPeak > 0) state.counters["ratio"] = static_cast<double>(peak) / anchorPeak;
 }
 BENCHMARK(BM_PeakMemory)->Args({360, 640})->Args({1536, 2048})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

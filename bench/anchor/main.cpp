@@ -1,8 +1,10 @@
-// The anchor on its own, for start-up figures: opens the offscreen surface, draws one frame of N
-// sprites and exits.
-//   isopath_anchor [WIDTHxHEIGHT] [SPRITES]
+// The anchor on its own, for start-up and memory figures: opens the offscreen surface, draws one
+// frame of N sprites and exits; with PEAKFILE it writes its peak resident set (kilobytes) there.
+//   isopath_anchor [WIDTHxHEIGHT] [SPRITES] [PEAKFILE]
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include <SDL.h>
 
@@ -11,7 +13,7 @@
 int main(int argc, char** argv) {
     int width = 360, height = 640, sprites = 80;
     if (argc > 1 && std::sscanf(argv[1], "%dx%d", &width, &height) != 2) {
-        std::fprintf(stderr, "usage: isopath_anchor [WIDTHxHEIGHT] [SPRITES]\n");
+        std::fprintf(stderr, "usage: isopath_anchor [WIDTHxHEIGHT] [SPRITES] [PEAKFILE]\n");
         return 2;
     }
     if (argc > 2) sprites = std::atoi(argv[2]);
@@ -24,6 +26,12 @@ int main(int argc, char** argv) {
         } else {
             renderer.drawOne(sprites);
         }
+    }
+    if (argc > 3) {
+        std::ifstream self("/proc/self/status");
+        std::string line;
+        while (std::getline(self, line))
+            if (line.rfind("VmHWM:", 0) == 0) std::ofstream(argv[3]) << std::atol(line.c_str() + 6);
     }
     SDL_Quit();
     return status;
