@@ -29,9 +29,7 @@ async function onPhone(phone, body) {
 
 const levelNode = (state, level) => find(state.scene, (n) => n.type === 'LevelNode' && n.level === level);
 
-// At 393x852 and three device pixels per point the first drag of level 1 is not taken yet (the
-// finger's end does not reach the board); until that is mended the levels are played at 360x640.
-for (const phone of phones.slice(0, 1)) {
+for (const phone of phones) {
   describe(`on a ${phone.name} phone`, () => {
     test('levels 1 to 3 clear by touch, and after a reload the level list marks level 4', async () => {
       await onPhone(phone, async (game) => {
@@ -43,13 +41,20 @@ for (const phone of phones.slice(0, 1)) {
         for (const level of [1, 2, 3]) {
           await game.solveBoard();
           assert.ok(await game.waitFor('CLEAR_LEVEL_DONE', 20), `level ${level} was cleared`);
-          const cleared = await game.wait(0.8);
-          assert.equal(cleared.settings.VOLUME_MUSIC, level, `level ${level} is saved`);
+          const cleared = await game.waitUntil((s) => s.settings.VOLUME_MUSIC === level, 5);
+          assert.ok(cleared, `level ${level} is saved`);
           if (level < 3) {
-            // The popup's next button builds the next board in the same play screen.
-            await game.tapNode((n) => n.type === 'IconButtonNode' && n.buttonType === 5, 0.1);
+            // The popup's next button builds the next board in the same play screen; it is
+            // tapped once the popup has come to rest.
+            const next = (n) => n.type === 'IconButtonNode' && n.buttonType === 5;
+            const popupStill = (s) => {
+              const popup = find(s.scene, (n) => n.type === 'ClearLevelLayer');
+              return popup && !popup.actions && find(popup, next) && !find(popup, next).actions;
+            };
+            assert.ok(await game.waitUntil(popupStill, 15), 'the popup came to rest');
+            await game.tapNode(next, 0.1);
             assert.ok(await game.waitFor('NEXT_LEVEL_DONE'), `level ${level + 1} was revealed`);
-            await game.wait(2.5);
+            await game.boardAtRest();
           }
         }
         await game.storedFiles();

@@ -201,8 +201,24 @@ export class Game {
     await this.tapNode((n) => n.type === 'LevelNode' && n.level === level, 0.1);
     // The last tile in level order has landed, then the HUD's first entrance.
     if (!await this.waitFor('NEXT_LEVEL_DONE')) throw new Error(`level ${level} was not revealed`);
-    // The HUD and the tutorial settle before the first touch.
-    return this.wait(2.5);
+    return this.boardAtRest();
+  }
+
+  // Waits until the board takes a drag: no tile or slot is still running an action (a tile that
+  // is still flying in, or snapping home, would take the finger's moves back) and it is not locked.
+  // The game's clock is clamped per frame, so on a slow screen it runs behind the wall clock:
+  // only the game's own state tells when it is still.
+  async boardAtRest(seconds = 30) {
+    const atRest = (state) => {
+      const ground = find(state.scene, (n) => n.type === 'GroundNode');
+      if (ground?.clearedLevel) return true;
+      if (!ground || ground.boardLocked || ground.pickedGroup) return false;
+      for (const n of nodes(ground)) if (n.actions) return false;
+      return true;
+    };
+    const state = await this.waitUntil(atRest, seconds);
+    if (!state) throw new Error('the board did not come to rest');
+    return state;
   }
 
   // Drags every group home by touch, as a player would, one group after another.
@@ -217,6 +233,7 @@ export class Game {
       groups.add(tile.group);
       homes.push({ index: tile.index, home: grids.get(`${tile.slotX},${tile.slotY}`) });
     }
+    this.misses = [];
     for (const { index, home } of homes) {
       if (!await this.dragHome(index, home)) throw new Error(`tile ${index} did not go home:\n${this.misses.join('\n')}`);
     }
@@ -228,7 +245,7 @@ export class Game {
     const offsets = [[0, 0.25], [-0.2, 0.1], [0.2, 0.1], [0, 0.4], [-0.1, 0.3], [0.1, 0.3]];
     const tileOf = (s) => find(s.scene, (n) => n.type === 'TileNode' && n.index === index);
     for (const [dx, dy] of offsets) {
-      const state = await this.dump();
+      const state = await this.boardAtRest().catch(() => this.dump());
       if (find(state.scene, (n) => n.type === 'GroundNode')?.clearedLevel) return true;
       const tile = tileOf(state);
       const c = centre(tile);
@@ -236,7 +253,7 @@ export class Game {
       // A little above the slot's centre, off the seam between two slots.
       const target = { x: grab.x + home.x - c.x, y: grab.y + home.y - c.y + tile.box[3] / 8 };
       await this.drag(grab, target);
-      const after = await this.wait(0.5);
+      const after = await this.boardAtRest().catch(() => this.dump());
       const landed = centre(tileOf(after));
       if (Math.abs(landed.x - home.x) < 0.5 && Math.abs(landed.y - home.y) < 0.5) return true;
       const t = tileOf(after);
