@@ -234,22 +234,51 @@ export class Game {
       homes.push({ index: tile.index, home: grids.get(`${tile.slotX},${tile.slotY}`) });
     }
     this.misses = [];
-    for (const { index, home } of homes) {
-      if (!await this.dragHome(index, home)) throw new Error(`tile ${index} did not go home:\n${this.misses.join('\n')}`);
+    // A group lying under another can only be taken once the one on top has moved away: groups
+    // with a free grab point go first, a buried one waits for a later pass (or, on the last
+    // pass, is tried as it lies).
+    let pending = homes;
+    for (let pass = 0; pending.length && pass < homes.length + 1; ++pass) {
+      const last = pass === homes.length;
+      const buried = [];
+      for (const entry of pending) {
+        const result = await this.dragHome(entry.index, entry.home, !last);
+        if (result === 'buried') buried.push(entry);
+        else if (!result) throw new Error(`tile ${entry.index} did not go home:\n${this.misses.join('\n')}`);
+      }
+      if (buried.length === pending.length && !last) pass = homes.length - 1;  // nothing moved: try as they lie
+      pending = buried;
     }
   }
 
-  // Grab points on a tile's top face, in parts of its box from its centre; another group's
-  // tile may lie over the centre.
-  async dragHome(index, home) {
+  // Drags a group home by one of its tiles; true once home, 'buried' when `onlyClear` and no
+  // grab point is free of other groups' tiles. Grab points lie on the tile's top face, in parts
+  // of its box from its centre.
+  async dragHome(index, home, onlyClear = false) {
     const offsets = [[0, 0.25], [-0.2, 0.1], [0.2, 0.1], [0, 0.4], [-0.1, 0.3], [0.1, 0.3]];
     const tileOf = (s) => find(s.scene, (n) => n.type === 'TileNode' && n.index === index);
-    for (const [dx, dy] of offsets) {
+    // The board hands a touch to the first tile whose block holds it, whichever is drawn on top:
+    // a grab point inside another group's tile may pick up that group instead and drop it onto
+    // this tile's home. Points clear of every other group's box go first.
+    const inBox = (p, box) => p.x >= box[0] && p.x <= box[0] + box[2] && p.y >= box[1] && p.y <= box[1] + box[3];
+    const grabPoints = (state) => {
+      const tile = tileOf(state);
+      const c = centre(tile);
+      const others = [...nodes(state.scene)].filter((n) => n.type === 'TileNode' && n.index >= 0 && n.group > 1 &&
+                                                           n.group !== tile.group);
+      const points = offsets.map(([dx, dy]) => ({ x: c.x + dx * tile.box[2], y: c.y + dy * tile.box[3] }));
+      const clear = points.filter((p) => !others.some((o) => inBox(p, o.box)));
+      return onlyClear ? clear : [...clear, ...points.filter((p) => !clear.includes(p))];
+    };
+    for (let attempt = 0; attempt < offsets.length; ++attempt) {
       const state = await this.boardAtRest().catch(() => this.dump());
       if (find(state.scene, (n) => n.type === 'GroundNode')?.clearedLevel) return true;
       const tile = tileOf(state);
       const c = centre(tile);
-      const grab = { x: c.x + dx * tile.box[2], y: c.y + dy * tile.box[3] };
+      if (Math.abs(c.x - home.x) < 0.5 && Math.abs(c.y - home.y) < 0.5) return true;
+      const points = grabPoints(state);
+      if (!points.length) return attempt === 0 ? 'buried' : false;
+      const grab = points[attempt % points.length];
       // A little above the slot's centre, off the seam between two slots.
       const target = { x: grab.x + home.x - c.x, y: grab.y + home.y - c.y + tile.box[3] / 8 };
       await this.drag(grab, target);
