@@ -201,8 +201,9 @@ test('the title and level 1 look as in the native build', async () => {
     const one = centre(levelNode(list, 1));
     await native([...toList, `tap ${one.x} ${one.y}`, `wait ${kLevelSettleSeconds}`, `screenshot ${dir}/native-level1.png`]);
     await onPhone(phone, async (game, browser) => {
+      // The native 'wait 4.5' is on the game's clock, which on a slow screen runs behind the wall's.
       await game.open(`${server.url}?seed=7&lang=en`);
-      await game.wait(4.5);
+      assert.ok(await game.waitUntil((s) => s.time >= 4.5, 60), 'the title came in');
       await browser.page.screenshot({ path: `${dir}/web-title.png` });
       const title = differingShare(shot('native-title'), shot('web-title'));
       assert.ok(title < kShotTolerance, `title: ${(title * 100).toFixed(2)}% of the pixels differ`);
