@@ -1,8 +1,9 @@
 // The web build's frame cost beside the native build's, on the busiest board (level 105, 42
 // tiles) at 393x852 CSS pixels and device pixel ratio 3 (a 1179x2556 frame): both play the same
 // level from the level list, then run FRAMES frames back to back (the web build outside the
-// browser's pacing, in headless Chromium with SwiftShader; the native build headless). Prints
-// both figures and the ratio. Run: node bench/web_frame_cost.mjs (after ./dev web).
+// browser's pacing, in headless Chromium with SwiftShader; the native build headless). Both wait
+// for each frame's drawing to finish (the native headless build always does). Prints both
+// figures and the ratio. Run: node bench/web_frame_cost.mjs (after ./dev web).
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -29,7 +30,8 @@ async function webFrameMs() {
     await game.open(server.url);
     await game.toLevelList();
     await game.startLevel(LEVEL);
-    const ms = await browser.page.evaluate((n) => Module.ccall('isopath_step_frames', 'number', ['number'], [n]), FRAMES);
+    // Each frame finished, as the native headless build finishes its frames.
+    const ms = await browser.page.evaluate((n) => Module.ccall('isopath_step_frames', 'number', ['number', 'number'], [n, 1]), FRAMES);
     return ms / FRAMES;
   } finally {
     await browser.close();

@@ -1,5 +1,6 @@
 #include "MainMenuLayer.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "eng/Actions.h"
@@ -23,6 +24,23 @@ constexpr PieceSpan kTitlePieces[MainMenuLayer::kTitlePieceCount] = {
     {0.59f, 0.15f}, {0.74f, 0.152f},  {0.89f, 0.11f},
 };
 constexpr float kTitleHeightOfHeight = 0.1f;
+// On screens taller than 16:9 a tenth of the height would make the title wider than the screen;
+// there it is as wide as this share of the width (16:9 and wider screens stay below it).
+constexpr float kTitleMaxWidthOfWidth = 0.9f;
+
+constexpr float titleWidthOfPicture() {
+    float sum = 0.0f;
+    for (const PieceSpan& piece : kTitlePieces) sum += piece.width;
+    return sum;
+}
+
+// The letters' scale: a tenth of the screen's height, but never wider than the cap.
+float titleScale(const eng::Size& picture, const eng::Size& screen) {
+    if (picture.height <= 0.0f || picture.width <= 0.0f) return 1.0f;
+    const float byHeight = kTitleHeightOfHeight * screen.height / picture.height;
+    const float byWidth = kTitleMaxWidthOfWidth * screen.width / (titleWidthOfPicture() * picture.width);
+    return std::min(byHeight, byWidth);
+}
 constexpr float kTitleBottomOfHeight = 0.7f;
 constexpr int kTitleZOrder = 100;
 
@@ -108,7 +126,7 @@ void MainMenuLayer::createTitleNode() {
         if (!piece) continue;
         piece->setAnchorPoint({0.0f, 0.0f});
         if (!previous) {
-            if (picture.height > 0.0f) piece->setScale(kTitleHeightOfHeight * size.height / picture.height);
+            piece->setScale(titleScale(picture, size));
             piece->setPosition(0.0f, 0.0f);
             height = piece->getBoundingBox().size.height;
         } else {

@@ -4,7 +4,7 @@
     take_screenshots.py ISOPATH [--out DIR]
 
 ISOPATH is the built game (build/default/isopath). For each language (Korean, English) and each
-frame size (320x480, 640x1136) it starts a fresh player, waits for the title, taps the start tile,
+frame size (320x480, 640x1136), and in English on two tall phones (412x915 at 20:9, 360x800), it starts a fresh player, waits for the title, taps the start tile,
 taps level 1, drags a group half-way (the board mid-play with the HUD), drags every group home
 (the level-clear popup), goes on to level 2, opens the options popup, closes it and taps the back
 button (the question before leaving a level). Every tap and drag goes through the automation
@@ -20,6 +20,8 @@ import tempfile
 
 LANGUAGES = ("ko", "en")
 FRAMES = ((320, 480), (640, 1136))
+# Taller than 16:9: the layouts that stretch furthest.
+TALL_FRAMES = ((412, 915), (360, 800))
 SEED = 7
 
 
@@ -170,6 +172,9 @@ def main():
         for width, height in FRAMES:
             take(args.isopath, args.out, lang, width, height)
             print(f"{lang} {width}x{height}: done")
+    for width, height in TALL_FRAMES:
+        take(args.isopath, args.out, "en", width, height)
+        print(f"en {width}x{height}: done")
 
 
 if __name__ == "__main__":

@@ -243,15 +243,12 @@ TEST_F(PlatformEventsTest, MouseAndFingerBecomeOneTouchAtATimeInSceneCoordinates
         // Window pixels have their origin top-left; the scene's is bottom-left.
         pushMouseButton(SDL_MOUSEBUTTONDOWN, 60, 410);
         pushMouseMotion(100, 380);
-        pushMouseButton(SDL_MOUSEBUTTONDOWN, 5, 5);                     // already down: ignored
-        pushFinger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);                      // the mouse holds the touch
         pushMouseButton(SDL_MOUSEBUTTONUP, 100, 380, 0, SDL_BUTTON_RIGHT);  // not the left button
         pushMouseButton(SDL_MOUSEBUTTONUP, 100, 380);
         pushMouseMotion(10, 10);                                        // no button held: ignored
         pushMouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_TOUCH_MOUSEID);  // made up from a touch
         pushFinger(SDL_FINGERDOWN, 3, 0.25f, 0.5f);
-        pushFinger(SDL_FINGERDOWN, 4, 0.9f, 0.9f);                      // a second finger: ignored
-        pushFinger(SDL_FINGERMOTION, 4, 0.8f, 0.8f);
+        pushFinger(SDL_FINGERMOTION, 4, 0.8f, 0.8f);                    // not the touch's finger
         pushFinger(SDL_FINGERMOTION, 3, 0.5f, 0.25f);
         pushFinger(SDL_FINGERUP, 4, 0.8f, 0.8f);
         pushFinger(SDL_FINGERUP, 3, 0.5f, 0.25f);
@@ -260,6 +257,35 @@ TEST_F(PlatformEventsTest, MouseAndFingerBecomeOneTouchAtATimeInSceneCoordinates
     std::vector<Seen> expected = {
         {"began", 60, 70}, {"moved", 100, 100}, {"ended", 100, 100},
         {"began", 80, 240}, {"moved", 160, 360}, {"ended", 160, 360},
+    };
+    EXPECT_EQ(app.seen, expected);
+}
+
+// A browser or a system that swallows a finger's end (a lost touchend, a gesture that took the
+// finger) must not leave the game thinking it is still down: the next press, by any finger or the
+// mouse, ends the held touch where it last was and starts its own, and the late end is ignored.
+TEST_F(PlatformEventsTest, ANewPressEndsAHeldTouchWhoseEndNeverCame) {
+    EventApp app;
+    app.onFirstFrame = [] {
+        pushFinger(SDL_FINGERDOWN, 3, 0.25f, 0.5f);
+        pushFinger(SDL_FINGERMOTION, 3, 0.5f, 0.25f);
+        pushFinger(SDL_FINGERDOWN, 9, 0.75f, 0.75f);  // finger 3's end never came
+        pushFinger(SDL_FINGERUP, 3, 0.5f, 0.25f);     // too late: ignored
+        pushFinger(SDL_FINGERMOTION, 9, 0.5f, 0.5f);
+        pushMouseButton(SDL_MOUSEBUTTONDOWN, 20, 460);
+        pushFinger(SDL_FINGERUP, 9, 0.5f, 0.5f);      // the mouse has the touch now
+        pushFinger(SDL_FINGERDOWN, 9, 0.5f, 0.25f);   // the same finger again, its end lost too
+        pushFinger(SDL_FINGERDOWN, 9, 0.5f, 0.75f);
+        pushMouseButton(SDL_MOUSEBUTTONUP, 20, 460);  // the touch is the finger's
+        pushFinger(SDL_FINGERUP, 9, 0.5f, 0.75f);
+    };
+    ASSERT_EQ(run(app, 3), 0);
+    std::vector<Seen> expected = {
+        {"began", 80, 240}, {"moved", 160, 360}, {"ended", 160, 360},
+        {"began", 240, 120}, {"moved", 160, 240}, {"ended", 160, 240},
+        {"began", 20, 20}, {"ended", 20, 20},
+        {"began", 160, 360}, {"ended", 160, 360},
+        {"began", 160, 120}, {"ended", 160, 120},
     };
     EXPECT_EQ(app.seen, expected);
 }

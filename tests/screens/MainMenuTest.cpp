@@ -27,7 +27,8 @@ constexpr float kWidth[] = {0.142f, 0.179f, 0.158f, 0.11f, 0.15f, 0.152f, 0.11f}
 
 TEST(MainMenu, LayoutFollowsTheScreenAtEveryAspectRatio) {
     struct Case { const char* name; int frameW, frameH; };
-    const Case cases[] = {{"320 x 480", 320, 480}, {"640 x 1136, narrower", 640, 1136}, {"480 x 480, wider", 480, 480}};
+    const Case cases[] = {{"320 x 480", 320, 480}, {"640 x 1136, narrower", 640, 1136}, {"480 x 480, wider", 480, 480},
+                          {"412 x 915, a 20:9 phone", 412, 915}, {"360 x 800, 20:9", 360, 800}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         menutest::startEngine(c.frameW, c.frameH);
@@ -35,11 +36,15 @@ TEST(MainMenu, LayoutFollowsTheScreenAtEveryAspectRatio) {
         const float W = layer->getContentSize().width;
         const float H = layer->getContentSize().height;
 
-        // Title: one tenth of the screen high, centred, lower edge at 70 %.
+        // Title: one tenth of the screen high, but at most nine tenths of its width (this
+        // picture is wider than the game's, so the cap already holds at 16:9), centred, lower
+        // edge at 70 %.
         eng::Node* title = layer->getTitleContainer();
         ASSERT_TRUE(title);
         EXPECT_EQ(title->getLocalZOrder(), 100);
-        const float scale = 0.1f * H / 80;
+        float pictureShare = 0;
+        for (float w : kWidth) pictureShare += w;
+        const float scale = std::min(0.1f * H / 80, 0.9f * W / (pictureShare * 500));
         float x = 0;
         for (int i = 0; i < MainMenuLayer::kTitlePieceCount; ++i) {
             SCOPED_TRACE(i);
@@ -55,7 +60,9 @@ TEST(MainMenu, LayoutFollowsTheScreenAtEveryAspectRatio) {
             x += kWidth[i] * 500 * scale;
         }
         EXPECT_NEAR(title->getContentSize().width, x, 1e-3f);
-        EXPECT_NEAR(title->getContentSize().height, 0.1f * H, 1e-3f);
+        EXPECT_NEAR(title->getContentSize().height, 80 * scale, 1e-3f);
+        EXPECT_GE(title->getPositionX(), 0.0f) << "the title is not cut off at the left";
+        EXPECT_LE(title->getPositionX() + x, W + 1e-3f) << "nor at the right";
         EXPECT_NEAR(title->getPositionX(), (W - x) / 2, 1e-3f);
         EXPECT_NEAR(title->getPositionY(), 0.7f * H, 1e-3f);
 

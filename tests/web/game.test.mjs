@@ -29,9 +29,7 @@ async function onPhone(phone, body) {
 
 const levelNode = (state, level) => find(state.scene, (n) => n.type === 'LevelNode' && n.level === level);
 
-// At 393x852 and three device pixels per point the first drag of level 1 is not taken yet (the
-// finger's end does not reach the board); until that is mended the levels are played at 360x640.
-for (const phone of phones.slice(0, 1)) {
+for (const phone of phones) {
   describe(`on a ${phone.name} phone`, () => {
     test('levels 1 to 3 clear by touch, and after a reload the level list marks level 4', async () => {
       await onPhone(phone, async (game) => {
@@ -43,13 +41,20 @@ for (const phone of phones.slice(0, 1)) {
         for (const level of [1, 2, 3]) {
           await game.solveBoard();
           assert.ok(await game.waitFor('CLEAR_LEVEL_DONE', 20), `level ${level} was cleared`);
-          const cleared = await game.wait(0.8);
-          assert.equal(cleared.settings.VOLUME_MUSIC, level, `level ${level} is saved`);
+          const cleared = await game.waitUntil((s) => s.settings.VOLUME_MUSIC === level, 5);
+          assert.ok(cleared, `level ${level} is saved`);
           if (level < 3) {
-            // The popup's next button builds the next board in the same play screen.
-            await game.tapNode((n) => n.type === 'IconButtonNode' && n.buttonType === 5, 0.1);
+            // The popup's next button builds the next board in the same play screen; it is
+            // tapped once the popup has come to rest.
+            const next = (n) => n.type === 'IconButtonNode' && n.buttonType === 5;
+            const popupStill = (s) => {
+              const popup = find(s.scene, (n) => n.type === 'ClearLevelLayer');
+              return popup && !popup.actions && find(popup, next) && !find(popup, next).actions;
+            };
+            assert.ok(await game.waitUntil(popupStill, 15), 'the popup came to rest');
+            await game.tapNode(next, 0.1);
             assert.ok(await game.waitFor('NEXT_LEVEL_DONE'), `level ${level + 1} was revealed`);
-            await game.wait(2.5);
+            await game.boardAtRest();
           }
         }
         await game.storedFiles();
@@ -174,23 +179,41 @@ function differingShare(a, b) {
   return differing / (a.width * a.height);
 }
 
+// Clearly differing pixels allowed: the stars and the title's glow run in real time here.
+const kShotTolerance = 0.03;
+// Game seconds from the tap on level 1 until its picture is taken: the tiles have landed and the
+// HUD and the tutorial have come in.
+const kLevelSettleSeconds = 8;
+
 test('the title and level 1 look as in the native build', async () => {
   const phone = phones[1];
   const frame = `${phone.width * phone.scale}x${phone.height * phone.scale}`;
   const dir = mkdtempSync(path.join(tmpdir(), 'isopath-shots-'));
+  const native = (script) => runNative(['--window', frame, '--seed', '7', '--lang', 'en',
+                                        '--data-dir', mkdtempSync(path.join(dir, 'data-'))], script.join('\n') + '\n');
+  const shot = (name) => PNG.sync.read(readFileSync(`${dir}/${name}.png`));
   try {
-    const data = mkdtempSync(path.join(dir, 'data-'));
-    await runNative(['--window', frame, '--seed', '7', '--lang', 'en', '--data-dir', data], [
-      'wait 4.5', `screenshot ${dir}/native-title.png`,
-      'tap 160 190', 'wait 2.5',
-    ].join('\n') + '\n');
+    // The native game in fixed steps: the title, a tap on its bridge tile, the level list, where
+    // level 1's place is read, then level 1.
+    const toList = ['wait 4.5', `screenshot ${dir}/native-title.png`, 'tap 160 233', 'wait 2.5'];
+    const out = await native([...toList, 'dump']);
+    const list = JSON.parse(out.split('\n').filter((line) => line.startsWith('{')).pop());
+    const one = centre(levelNode(list, 1));
+    await native([...toList, `tap ${one.x} ${one.y}`, `wait ${kLevelSettleSeconds}`, `screenshot ${dir}/native-level1.png`]);
     await onPhone(phone, async (game, browser) => {
+      // The native 'wait 4.5' is on the game's clock, which on a slow screen runs behind the wall's.
       await game.open(`${server.url}?seed=7&lang=en`);
-      await game.wait(4.5);
+      assert.ok(await game.waitUntil((s) => s.time >= 4.5, 60), 'the title came in');
       await browser.page.screenshot({ path: `${dir}/web-title.png` });
-      const share = differingShare(PNG.sync.read(readFileSync(`${dir}/native-title.png`)),
-                                   PNG.sync.read(readFileSync(`${dir}/web-title.png`)));
-      assert.ok(share < 0.03, `title: ${(share * 100).toFixed(2)}% of the pixels differ`);
+      const title = differingShare(shot('native-title'), shot('web-title'));
+      assert.ok(title < kShotTolerance, `title: ${(title * 100).toFixed(2)}% of the pixels differ`);
+
+      assert.ok(await game.toLevelList(), 'the level list came in');
+      const tapped = await game.tapNode((n) => n.type === 'LevelNode' && n.level === 1, 0);
+      assert.ok(await game.waitUntil((s) => s.time >= tapped.time + kLevelSettleSeconds, 60), 'level 1 came in');
+      await browser.page.screenshot({ path: `${dir}/web-level1.png` });
+      const level = differingShare(shot('native-level1'), shot('web-level1'));
+      assert.ok(level < kShotTolerance, `level 1: ${(level * 100).toFixed(2)}% of the pixels differ`);
     });
   } finally {
     rmSync(dir, { recursive: true, force: true });

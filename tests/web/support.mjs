@@ -201,8 +201,24 @@ export class Game {
     await this.tapNode((n) => n.type === 'LevelNode' && n.level === level, 0.1);
     // The last tile in level order has landed, then the HUD's first entrance.
     if (!await this.waitFor('NEXT_LEVEL_DONE')) throw new Error(`level ${level} was not revealed`);
-    // The HUD and the tutorial settle before the first touch.
-    return this.wait(2.5);
+    return this.boardAtRest();
+  }
+
+  // Waits until the board takes a drag: no tile or slot is still running an action (a tile that
+  // is still flying in, or snapping home, would take the finger's moves back) and it is not locked.
+  // The game's clock is clamped per frame, so on a slow screen it runs behind the wall clock:
+  // only the game's own state tells when it is still.
+  async boardAtRest(seconds = 30) {
+    const atRest = (state) => {
+      const ground = find(state.scene, (n) => n.type === 'GroundNode');
+      if (ground?.clearedLevel) return true;
+      if (!ground || ground.boardLocked || ground.pickedGroup) return false;
+      for (const n of nodes(ground)) if (n.actions) return false;
+      return true;
+    };
+    const state = await this.waitUntil(atRest, seconds);
+    if (!state) throw new Error('the board did not come to rest');
+    return state;
   }
 
   // Drags every group home by touch, as a player would, one group after another.
@@ -217,26 +233,56 @@ export class Game {
       groups.add(tile.group);
       homes.push({ index: tile.index, home: grids.get(`${tile.slotX},${tile.slotY}`) });
     }
-    for (const { index, home } of homes) {
-      if (!await this.dragHome(index, home)) throw new Error(`tile ${index} did not go home:\n${this.misses.join('\n')}`);
+    this.misses = [];
+    // A group lying under another can only be taken once the one on top has moved away: groups
+    // with a free grab point go first, a buried one waits for a later pass (or, on the last
+    // pass, is tried as it lies).
+    let pending = homes;
+    for (let pass = 0; pending.length && pass < homes.length + 1; ++pass) {
+      const last = pass === homes.length;
+      const buried = [];
+      for (const entry of pending) {
+        const result = await this.dragHome(entry.index, entry.home, !last);
+        if (result === 'buried') buried.push(entry);
+        else if (!result) throw new Error(`tile ${entry.index} did not go home:\n${this.misses.join('\n')}`);
+      }
+      if (buried.length === pending.length && !last) pass = homes.length - 1;  // nothing moved: try as they lie
+      pending = buried;
     }
   }
 
-  // Grab points on a tile's top face, in parts of its box from its centre; another group's
-  // tile may lie over the centre.
-  async dragHome(index, home) {
+  // Drags a group home by one of its tiles; true once home, 'buried' when `onlyClear` and no
+  // grab point is free of other groups' tiles. Grab points lie on the tile's top face, in parts
+  // of its box from its centre.
+  async dragHome(index, home, onlyClear = false) {
     const offsets = [[0, 0.25], [-0.2, 0.1], [0.2, 0.1], [0, 0.4], [-0.1, 0.3], [0.1, 0.3]];
     const tileOf = (s) => find(s.scene, (n) => n.type === 'TileNode' && n.index === index);
-    for (const [dx, dy] of offsets) {
-      const state = await this.dump();
+    // The board hands a touch to the first tile whose block holds it, whichever is drawn on top:
+    // a grab point inside another group's tile may pick up that group instead and drop it onto
+    // this tile's home. Points clear of every other group's box go first.
+    const inBox = (p, box) => p.x >= box[0] && p.x <= box[0] + box[2] && p.y >= box[1] && p.y <= box[1] + box[3];
+    const grabPoints = (state) => {
+      const tile = tileOf(state);
+      const c = centre(tile);
+      const others = [...nodes(state.scene)].filter((n) => n.type === 'TileNode' && n.index >= 0 && n.group > 1 &&
+                                                           n.group !== tile.group);
+      const points = offsets.map(([dx, dy]) => ({ x: c.x + dx * tile.box[2], y: c.y + dy * tile.box[3] }));
+      const clear = points.filter((p) => !others.some((o) => inBox(p, o.box)));
+      return onlyClear ? clear : [...clear, ...points.filter((p) => !clear.includes(p))];
+    };
+    for (let attempt = 0; attempt < offsets.length; ++attempt) {
+      const state = await this.boardAtRest().catch(() => this.dump());
       if (find(state.scene, (n) => n.type === 'GroundNode')?.clearedLevel) return true;
       const tile = tileOf(state);
       const c = centre(tile);
-      const grab = { x: c.x + dx * tile.box[2], y: c.y + dy * tile.box[3] };
+      if (Math.abs(c.x - home.x) < 0.5 && Math.abs(c.y - home.y) < 0.5) return true;
+      const points = grabPoints(state);
+      if (!points.length) return attempt === 0 ? 'buried' : false;
+      const grab = points[attempt % points.length];
       // A little above the slot's centre, off the seam between two slots.
       const target = { x: grab.x + home.x - c.x, y: grab.y + home.y - c.y + tile.box[3] / 8 };
       await this.drag(grab, target);
-      const after = await this.wait(0.5);
+      const after = await this.boardAtRest().catch(() => this.dump());
       const landed = centre(tileOf(after));
       if (Math.abs(landed.x - home.x) < 0.5 && Math.abs(landed.y - home.y) < 0.5) return true;
       const t = tileOf(after);

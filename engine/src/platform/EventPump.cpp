@@ -23,7 +23,7 @@ void EventPump::handle(const SDL_Event& e) {
 
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        if (finger_ || mouseDown_) break;
+        endHeldTouch();
         mouseDown_ = true;
         press(windowToFrame(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         break;
@@ -40,7 +40,7 @@ void EventPump::handle(const SDL_Event& e) {
 
     // Finger positions are fractions of the window.
     case SDL_FINGERDOWN:
-        if (finger_ || mouseDown_) break;
+        endHeldTouch();
         finger_ = e.tfinger.fingerId;
         press({e.tfinger.x * frame.width, e.tfinger.y * frame.height});
         break;
@@ -104,6 +104,13 @@ void EventPump::drag(Vec2 framePoint) {
 
 void EventPump::release(Vec2 framePoint) {
     engine_.input().touchUp(toScene(framePoint));
+}
+
+void EventPump::endHeldTouch() {
+    if (!mouseDown_ && !finger_) return;
+    mouseDown_ = false;
+    finger_.reset();
+    release(lastFramePoint_);
 }
 
 void EventPump::enterBackground() {

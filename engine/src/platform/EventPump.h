@@ -2,7 +2,8 @@
 // The only place of the engine that sees SDL_Event.
 //
 // Implements: one touch at a time from the left mouse button or a touch screen (the mouse events
-// SDL makes up from touches are ignored), the back key (Escape, Android's AC_BACK) and other key
+// SDL makes up from touches are ignored; a new press ends the held touch where it last was, so an
+// end that the browser or the system never delivered cannot lock out every later touch), the back key (Escape, Android's AC_BACK) and other key
 // releases, background and foreground from minimise/restore and focus, a new frame size when
 // the window is resized, full screen on F11, and quit.
 // Lacks: multi-touch, text input.
@@ -37,6 +38,8 @@ private:
     void press(Vec2 framePoint);
     void drag(Vec2 framePoint);
     void release(Vec2 framePoint);
+    // The held touch, if any, ends at its last point.
+    void endHeldTouch();
     // Window coordinates (as mouse events give them) to frame pixels.
     Vec2 windowToFrame(float x, float y) const;
     Vec2 toScene(Vec2 framePoint) const;

@@ -8,6 +8,7 @@
 // hear it at once) and isopath_step_frames (the frame-cost benchmark), and the game calls the page's Module.isopathEnded when the run ends.
 #include "platform/Target.h"
 
+#include <GLES2/gl2.h>
 #include <SDL.h>
 #include <emscripten.h>
 
@@ -87,11 +88,13 @@ EMSCRIPTEN_KEEPALIVE void isopath_back() {
 }
 
 // Runs `count` frames at once, outside the browser's pacing, and returns the milliseconds they
-// took (the frame-cost benchmark).
-EMSCRIPTEN_KEEPALIVE double isopath_step_frames(int count) {
+// took (the frame-cost benchmark). With `finish` each frame waits until its drawing is done, as
+// the native headless build's frames do, so that the two are measured alike.
+EMSCRIPTEN_KEEPALIVE double isopath_step_frames(int count, int finish) {
     eng::target::RunHooks& hooks = eng::target::runningHooks();
     double start = emscripten_get_now();
     for (int i = 0; i < count && hooks.frame && hooks.frame(); ++i) {
+        if (finish) glFinish();
     }
     return emscripten_get_now() - start;
 }
