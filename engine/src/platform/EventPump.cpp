@@ -110,7 +110,7 @@ void EventPump::endHeldTouch() {
     if (!mouseDown_ && !finger_) return;
     mouseDown_ = false;
     finger_.reset();
-    release(lastFramePoint_);
+    engine_.input().endTouch();
 }
 
 void EventPump::enterBackground() {
@@ -118,8 +118,7 @@ void EventPump::enterBackground() {
     background_ = true;
     // A touch held while the window goes away would never see its end; it ends here, whether a
     // finger, the mouse or a script holds it.
-    mouseDown_ = false;
-    finger_.reset();
+    endHeldTouch();
     engine_.input().endTouch();
     app_.onEnteredBackground();
 }
