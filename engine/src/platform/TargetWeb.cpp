@@ -89,12 +89,15 @@ EMSCRIPTEN_KEEPALIVE void isopath_back() {
 
 // Runs `count` frames at once, outside the browser's pacing, and returns the milliseconds they
 // took (the frame-cost benchmark). With `finish` each frame waits until its drawing is done, as
-// the native headless build's frames do, so that the two are measured alike.
+// the native headless build's frames do, so that the two are measured alike. The browser's
+// glFinish returns without waiting; reading a pixel back cannot.
 EMSCRIPTEN_KEEPALIVE double isopath_step_frames(int count, int finish) {
     eng::target::RunHooks& hooks = eng::target::runningHooks();
     double start = emscripten_get_now();
     for (int i = 0; i < count && hooks.frame && hooks.frame(); ++i) {
-        if (finish) glFinish();
+        if (!finish) continue;
+        unsigned char pixel[4];
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     }
     return emscripten_get_now() - start;
 }
