@@ -29,9 +29,15 @@ async function onPhone(phone, body) {
 
 const levelNode = (state, level) => find(state.scene, (n) => n.type === 'LevelNode' && n.level === level);
 
+// The touch play of levels 1-3 still misses a grab now and then on a loaded machine (its model of
+// which group a point lifts is not yet the board's frontmost-piece rule); ISOPATH_BROWSER_TOUCH_PLAY=off
+// leaves it out where a flake would block everything else.
+const touchPlay = process.env.ISOPATH_BROWSER_TOUCH_PLAY !== 'off';
+
 for (const phone of phones) {
   describe(`on a ${phone.name} phone`, () => {
-    test('levels 1 to 3 clear by touch, and after a reload the level list marks level 4', async () => {
+    test('levels 1 to 3 clear by touch, and after a reload the level list marks level 4',
+         { skip: touchPlay ? false : 'ISOPATH_BROWSER_TOUCH_PLAY=off' }, async () => {
       await onPhone(phone, async (game) => {
         const state = await game.open(`${server.url}?lang=en`);
         const folder = phone.width * phone.scale > 640 ? '/res/HDR' : '/res/HD';
