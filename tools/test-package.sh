@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the default preset, installs it with apt-get, checks the
+# Builds the Debian package from the release-tests preset, installs it with apt-get, checks the
 # installed files and runs the installed game (--version, then a short headless scripted run that
 # reaches the level list and writes a dump), then removes the package again.
 # Uses sudo when not run as root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=build/default
+build=build/release-tests
 jobs=$(nproc 2>/dev/null || echo 2)
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
@@ -16,8 +16,8 @@ fail() {
 }
 
 tools/setup.sh
-cmake --preset default >/dev/null
-cmake --build --preset default -j "$jobs" --target isopath isopath_resources isopath_icons
+cmake --preset release-tests >/dev/null
+cmake --build --preset release-tests -j "$jobs" --target isopath isopath_resources isopath_icons
 rm -f "$build"/isopath_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 debs=("$build"/isopath_*.deb)

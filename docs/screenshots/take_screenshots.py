@@ -3,7 +3,7 @@
 
     take_screenshots.py ISOPATH [--out DIR]
 
-ISOPATH is the built game (build/default/isopath). For each language (Korean, English) and each
+ISOPATH is the built game (build/release-tests/isopath). For each language (Korean, English) and each
 frame size (320x480, 640x1136), and in English on two tall phones (412x915 at 20:9, 360x800), it starts a fresh player, waits for the title, taps the start tile,
 taps level 1, drags a group half-way (the board mid-play with the HUD), drags every group home
 (the level-clear popup), goes on to level 2, opens the options popup, closes it and taps the back

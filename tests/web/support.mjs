@@ -10,7 +10,7 @@ import { chromium } from 'playwright-core';
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, '../..');
 export const webBuild = process.env.ISOPATH_WEB_BUILD || path.join(root, 'build/web');
-export const nativeGame = process.env.ISOPATH_NATIVE_GAME || path.join(root, 'build/default/isopath');
+export const nativeGame = process.env.ISOPATH_NATIVE_GAME || path.join(root, 'build/release-tests/isopath');
 
 // The browser: a setting, else Debian's real executable behind its wrapper, else PATH.
 export function findChromium() {
