@@ -199,6 +199,8 @@ private:
     // Closes what the flow closes first, then brings up its box: the flow's text, or `text` for a
     // flow without a text key.
     void openMessage(const MessageFlow& flow, const std::string& text = {});
+    // The message box, the board, its HUD and its popup slide out.
+    void leaveBoard();
     // Only the title or the level list stands, still: it can be built again, nothing is lost.
     bool isAtRest() const;
     // Builds the background, overlay, corner buttons and the standing screen for the new frame.
