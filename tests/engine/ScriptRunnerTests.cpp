@@ -220,7 +220,8 @@ TEST_F(ScriptRunnerTest, GoingToTheBackgroundEndsAScriptedTouchWhereItLastWas) {
         {"down 60 60\nmove 70 80\nbackground\nup 90 90\nforeground\n",
          {{'b', 60, 60}, {'m', 70, 80}, {'e', 70, 80}, {'g', 0, 0}}},
         {"down 60 60\nkey back\nbackground\nup 90 90\n", {{'b', 60, 60}, {'e', 60, 60}, {'g', 0, 0}}},
-        {"down 60 60\nbackground\nkey back\nforeground\nup 90 90\n", {{'b', 60, 60}, {'e', 60, 60}, {'g', 0, 0}}},
+        {"down 60 60\nbackground\nkey back\nforeground\nup 90 90\n",
+         {{'b', 60, 60}, {'e', 60, 60}, {'g', 0, 0}}},
         {"key back\nbackground\n", {{'g', 0, 0}}},
     };
     for (const Case& c : cases) {
