@@ -38,7 +38,6 @@
 #include "eng/Notifications.h"
 #include "eng/Scene.h"
 
-// One of the controller's questions and notices (MainSceneDialogs.cpp).
 struct MessageFlow;
 
 class MainScene : public eng::Node {

@@ -3,23 +3,9 @@
 #include "MainScene.h"
 
 #include "LevelManager.h"
+#include "MessageFlow.h"
 #include "StringManager.h"
 #include "eng/Engine.h"
-
-// What a box asks or tells, and what goes before it.
-struct MessageFlow {
-    // What must be out of the way first.
-    enum class Closes { Nothing, OptionsPanel, ClearPopup };
-    using Callback = void (MainScene::*)();
-
-    // Null: the text comes with the request, shown as it is.
-    const char* textKey;
-    int boxType;
-    Closes closes;
-    Callback confirm;
-    // Null: a notice with one button.
-    Callback cancel;
-};
 
 namespace {
 
