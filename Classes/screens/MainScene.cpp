@@ -332,11 +332,15 @@ void MainScene::onExitGame(const eng::NoteObject&) { stepBack(false); }
 // Navigation
 // ================================================================================================
 
-void MainScene::onExitToLevelCallback() {
+void MainScene::leaveBoard() {
     onCloseMessageBox();
     if (playLayer) playLayer->hideLayerToDown(kSlideSeconds);
     if (hudLayer) hudLayer->hideLayerToUp(kSlideSeconds);
     if (clearLevelLayer) clearLevelLayer->hideLayerToDown(kSlideSeconds);
+}
+
+void MainScene::onExitToLevelCallback() {
+    leaveBoard();
     if (!isStaying(levelLayer.get())) {
         onCreateLevelLayer();
         if (levelLayer) levelLayer->showLayerFromUp(kSlideSeconds);
@@ -354,16 +358,8 @@ void MainScene::onExitToMainCallback() {
 }
 
 void MainScene::onExitToForceMainCallback() {
-    onCloseMessageBox();
-    if (playLayer) playLayer->hideLayerToDown(kSlideSeconds);
-    if (hudLayer) hudLayer->hideLayerToUp(kSlideSeconds);
-    if (clearLevelLayer) clearLevelLayer->hideLayerToDown(kSlideSeconds);
-    if (levelLayer) levelLayer->hideLayerToDown(kSlideSeconds);
-    if (!isStaying(mainMenuLayer.get())) {
-        onCreateMainMenuLayer();
-        if (mainMenuLayer) mainMenuLayer->showLayerFromUp(kSlideSeconds);
-    }
-    onHideMenu();
+    leaveBoard();
+    onExitToMainCallback();
 }
 
 void MainScene::describe(eng::Describer& out) const {

@@ -38,6 +38,8 @@
 #include "eng/Notifications.h"
 #include "eng/Scene.h"
 
+struct MessageFlow;
+
 class MainScene : public eng::Node {
 public:
     // Values of touchOwner besides the screens' LAYERTYPE values (and 0 for nobody).
@@ -193,6 +195,11 @@ private:
     bool stepBack(bool fromPopups);
     void openMessageBox(int boxType, const std::string& text, std::function<void()> button1,
                         std::function<void()> button2);
+    // Closes what the flow closes first, then brings up its box: the flow's text, or `text` for a
+    // flow without a text key.
+    void openMessage(const MessageFlow& flow, const std::string& text = {});
+    // The message box, the board, its HUD and its popup slide out.
+    void leaveBoard();
     // Only the title or the level list stands, still: it can be built again, nothing is lost.
     bool isAtRest() const;
     // Builds the background, overlay, corner buttons and the standing screen for the new frame.

@@ -3,46 +3,51 @@
 #include "MainScene.h"
 
 #include "LevelManager.h"
+#include "MessageFlow.h"
 #include "StringManager.h"
 #include "eng/Engine.h"
 
-void MainScene::onShowResetProcessMessage(const eng::NoteObject&) {
-    onHideMenu();
-    openMessageBox(MessageBoxLayer::MSGBOX_CONFIRM_CANCEL,
-                   StringManager::getInstance()->getString("message_reset"),
-                   [this] { onResetProcess(); }, [this] { onCloseMessageBox(); });
-}
+namespace {
 
-void MainScene::onShowQuitMessage(const eng::NoteObject&) {
-    openMessageBox(MessageBoxLayer::MSGBOX_CONFIRM_CANCEL,
-                   StringManager::getInstance()->getString("message_quit"),
-                   [this] { onQuitCallback(); }, [this] { onCloseMessageBox(); });
-}
+using Closes = MessageFlow::Closes;
 
-void MainScene::onShowExitMessage(const eng::NoteObject&) {
-    onHideMenu();
-    openMessageBox(MessageBoxLayer::MSGBOX_CONFIRM_CANCEL,
-                   StringManager::getInstance()->getString("message_exit"),
-                   [this] { onExitToLevelCallback(); }, [this] { onCloseMessageBox(); });
-}
+constexpr MessageFlow kResetQuestion{"message_reset", MessageBoxLayer::MSGBOX_CONFIRM_CANCEL,
+                                     Closes::OptionsPanel, &MainScene::onResetProcess,
+                                     &MainScene::onCloseMessageBox};
+constexpr MessageFlow kQuitQuestion{"message_quit", MessageBoxLayer::MSGBOX_CONFIRM_CANCEL, Closes::Nothing,
+                                    &MainScene::onQuitCallback, &MainScene::onCloseMessageBox};
+constexpr MessageFlow kLeaveLevelQuestion{"message_exit", MessageBoxLayer::MSGBOX_CONFIRM_CANCEL,
+                                          Closes::OptionsPanel, &MainScene::onExitToLevelCallback,
+                                          &MainScene::onCloseMessageBox};
+// Over the level-clear popup of the last level, which leaves downwards.
+constexpr MessageFlow kAllClearNotice{"message_clear_all", MessageBoxLayer::MSGBOX_CONFIRM,
+                                      Closes::ClearPopup, &MainScene::onExitToLevelCallback, nullptr};
+constexpr MessageFlow kPrevLevelNotice{"message_clear_prevlevel", MessageBoxLayer::MSGBOX_CONFIRM,
+                                       Closes::Nothing, &MainScene::onCloseMessageBox, nullptr};
+constexpr MessageFlow kTextNotice{nullptr, MessageBoxLayer::MSGBOX_CONFIRM, Closes::Nothing,
+                                  &MainScene::onCloseMessageBox, nullptr};
 
-void MainScene::onShowAllClearMessage(const eng::NoteObject&) {
-    if (clearLevelLayer) clearLevelLayer->hideLayerToDown(kSlideSeconds);
-    openMessageBox(MessageBoxLayer::MSGBOX_CONFIRM,
-                   StringManager::getInstance()->getString("message_clear_all"),
-                   [this] { onExitToLevelCallback(); }, nullptr);
-}
+}  // namespace
 
-void MainScene::onShowPrevLevelMessage(const eng::NoteObject&) {
-    openMessageBox(MessageBoxLayer::MSGBOX_CONFIRM,
-                   StringManager::getInstance()->getString("message_clear_prevlevel"),
-                   [this] { onCloseMessageBox(); }, nullptr);
-}
+void MainScene::onShowResetProcessMessage(const eng::NoteObject&) { openMessage(kResetQuestion); }
+void MainScene::onShowQuitMessage(const eng::NoteObject&) { openMessage(kQuitQuestion); }
+void MainScene::onShowExitMessage(const eng::NoteObject&) { openMessage(kLeaveLevelQuestion); }
+void MainScene::onShowAllClearMessage(const eng::NoteObject&) { openMessage(kAllClearNotice); }
+void MainScene::onShowPrevLevelMessage(const eng::NoteObject&) { openMessage(kPrevLevelNotice); }
 
 void MainScene::onShowCustomMessage(const eng::NoteObject& object) {
-    if (!eng::hasString(object)) return;
-    openMessageBox(MessageBoxLayer::MSGBOX_CONFIRM, std::get<std::string>(object),
-                   [this] { onCloseMessageBox(); }, nullptr);
+    if (eng::hasString(object)) openMessage(kTextNotice, std::get<std::string>(object));
+}
+
+void MainScene::openMessage(const MessageFlow& flow, const std::string& text) {
+    if (flow.closes == Closes::OptionsPanel) onHideMenu();
+    if (flow.closes == Closes::ClearPopup && clearLevelLayer) clearLevelLayer->hideLayerToDown(kSlideSeconds);
+    auto call = [this](MessageFlow::Callback callback) -> std::function<void()> {
+        if (!callback) return nullptr;
+        return [this, callback] { (this->*callback)(); };
+    };
+    openMessageBox(flow.boxType, flow.textKey ? StringManager::getInstance()->getString(flow.textKey) : text,
+                   call(flow.confirm), call(flow.cancel));
 }
 
 void MainScene::onResetProcessDone(const eng::NoteObject&) {

@@ -10,26 +10,10 @@ namespace {
 
 class BoardDragTest : public BoardTest {
 protected:
-    std::vector<TileNode*> groupTiles(int group) const {
-        std::vector<TileNode*> tiles;
-        for (const auto& tile : board->getMovableTiles()) {
-            if (tile->getGroup() == group) tiles.push_back(tile.get());
-        }
-        return tiles;
-    }
-
     // Moves a whole group so that `reference` sits at `target`, without touches.
     void placeGroup(TileNode* reference, eng::Vec2 target) {
         const eng::Vec2 delta = target - reference->getPosition();
         for (TileNode* tile : groupTiles(reference->getGroup())) tile->setPosition(tile->getPosition() + delta);
-    }
-
-    // Puts a group into its home slots, settled, as if it had been dropped there.
-    void settleHome(int group) {
-        for (TileNode* tile : groupTiles(group)) {
-            tile->setPosition(slotCentre(tile->getSlotX(), tile->getSlotY()));
-            tile->setMoving(false);
-        }
     }
 
     // The drawing order of a piece resting over slot row `slotY`.
@@ -148,7 +132,7 @@ TEST_F(BoardDragTest, HiddenPieceIsTouchedAndLiftsItsGroup) {
 
 TEST_F(BoardDragTest, WherePiecesOverlapTheTouchLiftsThePieceDrawnInFront) {
     playableBoard(addLevel(LevelData::LEVEL_NORMAL, kStackedLevel));
-    for (int group = 2; group <= 4; ++group) settleHome(group);
+    for (int group = 2; group <= 4; ++group) putHome(group);
     struct Case { const char* what; eng::Vec2 point; int group; };
     const Case cases[] = {
         {"top face of the front piece, under the side of the piece behind", slotCentre(4, 15) + eng::Vec2(kW / 8, kH / 4), 3},
@@ -161,8 +145,8 @@ TEST_F(BoardDragTest, WherePiecesOverlapTheTouchLiftsThePieceDrawnInFront) {
 
 TEST_F(BoardDragTest, FrontOfAJointOnLevelFiveLiftsItsOwnGroup) {
     playableBoard(5);
-    settleHome(3);
-    settleHome(4);
+    putHome(3);
+    putHome(4);
     // The joint of group 4 at (2, 15) stands in front of group 3's pieces, whose sides hang
     // over its top face.
     EXPECT_EQ(liftedBy(slotCentre(2, 15) + eng::Vec2(kW / 8, -kH / 4)), 4);
@@ -255,11 +239,7 @@ TEST_F(BoardDragTest, DropOntoASettledTileIsRefused) {
 
 TEST_F(BoardDragTest, DropIntoItsOwnFormerSlotsSnaps) {
     playableBoard(3);
-    for (const auto& tile : board->getMovableTiles()) {
-        if (tile->getGroup() != 3) continue;
-        tile->setPosition(slotCentre(tile->getSlotX(), tile->getSlotY()));
-        tile->setMoving(false);
-    }
+    putHome(3);
     TileNode* piece = groupTiles(3)[1];
     const SlotCoord before{piece->getSlotX(), piece->getSlotY()};
     ASSERT_TRUE(dragTileToSlot(piece, before.x, before.y));
@@ -309,7 +289,7 @@ TEST_F(BoardDragTest, CentreOutsideEverySlotLeavesTheWholeGroupUnsettled) {
 TEST_F(BoardDragTest, DropWithTheCentresExactlyOnTheSlotCentresSnaps) {
     // Two joints in rows where a slot's centre falls exactly on its left-to-right diagonal.
     playableBoard(addLevel(LevelData::LEVEL_NORMAL, {20010614, 82020306, 82020308, 30010219}));
-    settleHome(2);
+    putHome(2);
     // Lifted and let go without a move: every centre is exactly where the outline is.
     const eng::Vec2 grab = *grabPoint(groupTiles(2)[0]);
     ASSERT_TRUE(board->touchBegin(toParent(grab)));

@@ -180,13 +180,10 @@ TEST_F(BoardPathTest, UnsettledTileFailsAPathThatLooksComplete) {
     EXPECT_FALSE(board->isConnected());
     EXPECT_TRUE(board->getOrderedTileList().empty());
 
-    // A group still in the band, the rest at home.
+    // Group 3 still in the band, groups 2 and 4 at home.
     makeBoard(3);
-    for (const auto& tile : board->getMovableTiles()) {
-        if (tile->getGroup() == 3) continue;
-        tile->setPosition(slotCentre(tile->getSlotX(), tile->getSlotY()));
-        tile->setMoving(false);
-    }
+    putHome(2);
+    putHome(4);
     EXPECT_FALSE(board->isConnected());
 }
 

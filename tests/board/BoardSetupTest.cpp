@@ -10,16 +10,7 @@
 namespace board_test {
 namespace {
 
-class BoardSetupTest : public BoardTest {
-protected:
-    std::vector<TileNode*> groupTiles(int group) const {
-        std::vector<TileNode*> tiles;
-        for (const auto& tile : board->getMovableTiles()) {
-            if (tile->getGroup() == group) tiles.push_back(tile.get());
-        }
-        return tiles;
-    }
-};
+class BoardSetupTest : public BoardTest {};
 
 TEST_F(BoardSetupTest, LevelOneSpawnsItsTilesInLevelOrderAndLocked) {
     makeBoard(1);

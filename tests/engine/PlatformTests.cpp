@@ -225,6 +225,13 @@ void pushWindow(SDL_WindowEventID what) {
     SDL_PushEvent(&e);
 }
 
+// A life-cycle event of the system's own (a phone's app going away).
+void pushAppEvent(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    SDL_PushEvent(&e);
+}
+
 class PlatformEventsTest : public ::testing::Test {
 protected:
     int run(EventApp& app, long frames) {
@@ -312,6 +319,75 @@ TEST_F(PlatformEventsTest, KeysAndWindowChangesReachTheApp) {
         {"background"}, {"foreground"},
     };
     EXPECT_EQ(app.seen, expected);
+}
+
+// However a held touch meets the back key and the background (the system's event, a minimised or
+// unfocused window), the scene sees its end exactly once, before the key or the background; and
+// no end at all when nothing was held.
+TEST_F(PlatformEventsTest, BackAndBackgroundEndAHeldTouchExactlyOnce) {
+    const Seen began{"began", 20, 20}, ended{"ended", 20, 20}, back{"back"}, background{"background"};
+    const Seen fingerBegan{"began", 20, 30}, fingerEnded{"ended", 20, 30};
+    struct Case {
+        const char* what;
+        void (*events)();
+        std::vector<Seen> expected;
+    };
+    const Case cases[] = {
+        {"mouse held, the system's background",
+         [] {
+             pushMouseButton(SDL_MOUSEBUTTONDOWN, 20, 460);
+             pushAppEvent(SDL_APP_WILLENTERBACKGROUND);
+             pushMouseButton(SDL_MOUSEBUTTONUP, 20, 460);
+         },
+         {began, ended, background}},
+        {"finger held, focus lost, then minimised",
+         [] {
+             pushFinger(SDL_FINGERDOWN, 3, 0.0625f, 0.9375f);
+             pushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+             pushWindow(SDL_WINDOWEVENT_MINIMIZED);
+             pushFinger(SDL_FINGERUP, 3, 0.0625f, 0.9375f);
+         },
+         {fingerBegan, fingerEnded, background}},
+        {"mouse held, back, then the background",
+         [] {
+             pushMouseButton(SDL_MOUSEBUTTONDOWN, 20, 460);
+             pushKeyUp(SDL_SCANCODE_ESCAPE);
+             pushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+             pushMouseButton(SDL_MOUSEBUTTONUP, 20, 460);
+         },
+         {began, ended, back, background}},
+        {"finger held, back, the background, back again",
+         [] {
+             pushFinger(SDL_FINGERDOWN, 3, 0.0625f, 0.9375f);
+             pushKeyUp(SDL_SCANCODE_AC_BACK);
+             pushFinger(SDL_FINGERMOTION, 3, 0.5f, 0.5f);
+             pushAppEvent(SDL_APP_WILLENTERBACKGROUND);
+             pushKeyUp(SDL_SCANCODE_AC_BACK);
+             pushFinger(SDL_FINGERUP, 3, 0.5f, 0.5f);
+         },
+         {fingerBegan, fingerEnded, back, background, back}},
+        {"mouse held, back, released, the background",
+         [] {
+             pushMouseButton(SDL_MOUSEBUTTONDOWN, 20, 460);
+             pushKeyUp(SDL_SCANCODE_ESCAPE);
+             pushMouseButton(SDL_MOUSEBUTTONUP, 20, 460);
+             pushAppEvent(SDL_APP_WILLENTERBACKGROUND);
+         },
+         {began, ended, back, background}},
+        {"nothing held, back, the background",
+         [] {
+             pushKeyUp(SDL_SCANCODE_ESCAPE);
+             pushWindow(SDL_WINDOWEVENT_MINIMIZED);
+         },
+         {back, background}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EventApp app;
+        app.onFirstFrame = c.events;
+        ASSERT_EQ(run(app, 3), 0);
+        EXPECT_EQ(app.seen, c.expected);
+    }
 }
 
 TEST_F(PlatformEventsTest, QuitEndsTheRun) {

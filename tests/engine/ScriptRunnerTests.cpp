@@ -210,10 +210,26 @@ TEST_F(ScriptRunnerTest, FramesInTheBackgroundNeitherUpdateNorCallTheHooksTwice)
     EXPECT_EQ(readDump("state.json")["frame"], 6);
 }
 
+// The scripted background and back key end a held touch where it last was, once between them.
 TEST_F(ScriptRunnerTest, GoingToTheBackgroundEndsAScriptedTouchWhereItLastWas) {
-    PadApp app;
-    ASSERT_EQ(runScript(app, "down 60 60\nmove 70 80\nbackground\nup 90 90\nforeground\n"), 0);
-    EXPECT_EQ(app.touches, (std::vector<TouchRecord>{{'b', 60, 60}, {'m', 70, 80}, {'e', 70, 80}, {'g', 0, 0}}));
+    struct Case {
+        const char* script;
+        std::vector<TouchRecord> expected;
+    };
+    const Case cases[] = {
+        {"down 60 60\nmove 70 80\nbackground\nup 90 90\nforeground\n",
+         {{'b', 60, 60}, {'m', 70, 80}, {'e', 70, 80}, {'g', 0, 0}}},
+        {"down 60 60\nkey back\nbackground\nup 90 90\n", {{'b', 60, 60}, {'e', 60, 60}, {'g', 0, 0}}},
+        {"down 60 60\nbackground\nkey back\nforeground\nup 90 90\n",
+         {{'b', 60, 60}, {'e', 60, 60}, {'g', 0, 0}}},
+        {"key back\nbackground\n", {{'g', 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        PadApp app;
+        ASSERT_EQ(runScript(app, c.script), 0);
+        EXPECT_EQ(app.touches, c.expected);
+    }
 }
 
 TEST_F(ScriptRunnerTest, QuitAndEndRunStopTheScript) {

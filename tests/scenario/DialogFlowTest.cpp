@@ -74,6 +74,45 @@ TEST(DialogFlow, BackKeyFollowsTheTopmostScreen) {
     }
 }
 
+// Every question and notice, asked for while the options popup is open: its text, its buttons,
+// and whether it closes the popup first.
+TEST(DialogFlow, EachQuestionAndNoticeHasItsTextAndButtonsAndClosesTheOptionsWhereItShould) {
+    struct Case {
+        const char* name;
+        std::function<void(MainScene&)> ask;
+        const char* textKey;  // null: the text asked with, "Hello"
+        bool cancelButton;
+        bool closesOptions;
+    };
+    const Case cases[] = {
+        {"reset", [](MainScene& s) { s.onShowResetProcessMessage(); }, "message_reset", true, true},
+        {"quit", [](MainScene& s) { s.onShowQuitMessage(); }, "message_quit", true, false},
+        {"leave the level", [](MainScene& s) { s.onShowExitMessage(); }, "message_exit", true, true},
+        {"all clear", [](MainScene& s) { s.onShowAllClearMessage(); }, "message_clear_all", false, false},
+        {"previous level", [](MainScene& s) { s.onShowPrevLevelMessage(); }, "message_clear_prevlevel", false,
+         false},
+        {"any text", [](MainScene& s) { s.onShowCustomMessage(std::string("Hello")); }, nullptr, false,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game game;
+        game.toLevelList();
+        game.tap(game.centreOf(game.scene().getMenuButton()));
+        game.wait(0.4f);
+        ASSERT_NE(game.scene().getGameMenuLayer(), nullptr);
+        c.ask(game.scene());
+        game.wait(0.4f);
+        MessageBoxLayer* box = game.scene().getMessageBoxLayer();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(game.boxText(), c.textKey ? Game::text(c.textKey) : "Hello");
+        EXPECT_NE(box->getButton1(), nullptr);
+        EXPECT_EQ(box->getButton2() != nullptr, c.cancelButton);
+        EXPECT_EQ(game.scene().getGameMenuLayer() == nullptr, c.closesOptions);
+        EXPECT_EQ(game.scene().getOverlay()->getOpacity(), 150);
+    }
+}
+
 TEST(DialogFlow, ConfirmedQuitEndsTheRun) {
     Game game;
     game.back();

@@ -152,12 +152,28 @@ protected:
 
     eng::Vec2 slotCentre(int x, int y) const { return board->getGridPos(x, y); }
 
+    // The movable tiles of a group, in level order.
+    std::vector<TileNode*> groupTiles(int group) const {
+        std::vector<TileNode*> tiles;
+        for (const auto& tile : board->getMovableTiles()) {
+            if (tile->getGroup() == group) tiles.push_back(tile.get());
+        }
+        return tiles;
+    }
+
     // Every movable tile back in its home slot and settled, as if the player had solved the level.
     void putHome() {
-        for (const auto& tile : board->getMovableTiles()) {
-            tile->setPosition(slotCentre(tile->getSlotX(), tile->getSlotY()));
-            tile->setMoving(false);
-        }
+        for (const auto& tile : board->getMovableTiles()) putTileHome(*tile);
+    }
+
+    // One group in its home slots, settled, as if it had been dropped there.
+    void putHome(int group) {
+        for (TileNode* tile : groupTiles(group)) putTileHome(*tile);
+    }
+
+    void putTileHome(TileNode& tile) {
+        tile.setPosition(slotCentre(tile.getSlotX(), tile.getSlotY()));
+        tile.setMoving(false);
     }
 
     // A point (board space) on a tile's top face that no piece of another group covers, so

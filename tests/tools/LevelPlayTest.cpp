@@ -21,9 +21,9 @@ class LevelPlay : public BoardTest, public ::testing::WithParamInterface<int> {
 protected:
     // Drags one group home by the first of its tiles that can be grabbed; false when none can.
     bool dragGroupHome(int group) {
-        for (const auto& tile : board->getMovableTiles()) {
-            if (tile->getGroup() != group || !grabPoint(tile.get())) continue;
-            if (!dragTileToSlot(tile.get(), tile->getSlotX(), tile->getSlotY())) continue;
+        for (TileNode* tile : groupTiles(group)) {
+            if (!grabPoint(tile)) continue;
+            if (!dragTileToSlot(tile, tile->getSlotX(), tile->getSlotY())) continue;
             run(kSnapTime);
             return true;
         }
@@ -31,9 +31,8 @@ protected:
     }
 
     bool isSettled(int group) const {
-        const auto& tiles = board->getMovableTiles();
-        return std::none_of(tiles.begin(), tiles.end(),
-                            [&](const auto& t) { return t->getGroup() == group && t->getMoving(); });
+        const std::vector<TileNode*> tiles = groupTiles(group);
+        return std::none_of(tiles.begin(), tiles.end(), [](const TileNode* t) { return t->getMoving(); });
     }
 };
 

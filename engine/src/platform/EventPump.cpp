@@ -107,7 +107,10 @@ void EventPump::release(Vec2 framePoint) {
 }
 
 void EventPump::endHeldTouch() {
-    if (!mouseDown_ && !finger_) return;
+    if (mouseDown_ || finger_) endTouch();
+}
+
+void EventPump::endTouch() {
     mouseDown_ = false;
     finger_.reset();
     engine_.input().endTouch();
@@ -118,8 +121,7 @@ void EventPump::enterBackground() {
     background_ = true;
     // A touch held while the window goes away would never see its end; it ends here, whether a
     // finger, the mouse or a script holds it.
-    endHeldTouch();
-    engine_.input().endTouch();
+    endTouch();
     app_.onEnteredBackground();
 }
 

@@ -38,8 +38,12 @@ private:
     void press(Vec2 framePoint);
     void drag(Vec2 framePoint);
     void release(Vec2 framePoint);
-    // The held touch, if any, ends at its last point.
+    // The touch a finger or the mouse holds, if any, ends at its last point.
     void endHeldTouch();
+    // The touch ends at its last point whoever holds it (a finger, the mouse or a script), and the
+    // pump forgets the finger or button. The input delivers an end only while its touch is down,
+    // so this and the back key (which the input answers itself) end one touch once between them.
+    void endTouch();
     // Window coordinates (as mouse events give them) to frame pixels.
     Vec2 windowToFrame(float x, float y) const;
     Vec2 toScene(Vec2 framePoint) const;
