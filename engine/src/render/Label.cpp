@@ -140,7 +140,8 @@ void Label::layout() {
         widest = std::max(widest, lineWidths_.back());
     }
     lineCount_ = static_cast<int>(lines_.size());
-    float height = lineCount_ > 0 && font ? lineCount_ * lineSkip_ + (lineCount_ - 1) * lineSpacing_ : 0.0f;
+    const float lines = static_cast<float>(lineCount_);
+    float height = lineCount_ > 0 && font ? lines * lineSkip_ + (lines - 1.0f) * lineSpacing_ : 0.0f;
     textSize_ = Size(widest, std::max(height, 0.0f));
     Node::setContentSize(Size(dimensions_.width > 0.0f ? dimensions_.width : textSize_.width,
                               dimensions_.height > 0.0f ? dimensions_.height : textSize_.height));
@@ -176,7 +177,7 @@ std::vector<uint8_t> Label::rasterise(int& width, int& height) {
         SDL_Surface* line = TTF_RenderUTF8_Blended(font, lines_[i].c_str(), SDL_Color{255, 255, 255, 255});
         if (!line) continue;
         float left = alignOffset(textSize_.width, lineWidths_[i], static_cast<int>(hAlign_)) * layoutScale_;
-        blendLine(line, static_cast<int>(std::lround(left)), static_cast<int>(std::lround(i * lineStep)), block,
+        blendLine(line, static_cast<int>(std::lround(left)), static_cast<int>(std::lround(static_cast<float>(i) * lineStep)), block,
                   width, height);
         SDL_FreeSurface(line);
     }
@@ -230,8 +231,8 @@ void Label::draw(RenderQueue& queue, const Affine& world) {
     // The text block, in points, placed in the content box by the alignment and snapped to whole
     // pixels so the glyphs map one to one onto the frame.
     const Size box = getContentSize();
-    const float w = texture_->pixelWidth() / layoutScale_;
-    const float h = texture_->pixelHeight() / layoutScale_;
+    const float w = static_cast<float>(texture_->pixelWidth()) / layoutScale_;
+    const float h = static_cast<float>(texture_->pixelHeight()) / layoutScale_;
     float x = alignOffset(box.width, textSize_.width, static_cast<int>(hAlign_));
     float y = box.height - h - alignOffset(box.height, textSize_.height, static_cast<int>(vAlign_));
     x = std::round(x * layoutScale_) / layoutScale_;
