@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "../engine/src/render/RenderSystem.h"
 #include "anchor/AnchorRenderer.h"
 #include "eng/Engine.h"
 #include "eng/Log.h"
+#include "eng/Renderer.h"
 #include "eng/Scene.h"
 #include "eng/Sprite.h"
 

@@ -7,12 +7,12 @@
 #include <cmath>
 #include <vector>
 
-#include "../engine/src/render/RenderSystem.h"
 #include "ChangeColorBy.h"
 #include "ColorShiftShaders.h"
 #include "eng/Actions.h"
 #include "eng/Engine.h"
 #include "eng/Log.h"
+#include "eng/Renderer.h"
 #include "eng/Scene.h"
 #include "eng/Shader.h"
 #include "eng/Sprite.h"
