@@ -36,7 +36,8 @@ protected:
     }
 
     Handle<ProgramState> fillState(float r, float g, float b) {
-        Handle<ProgramState> state = ProgramState::create(ShaderProgram::createWithStandardVertex(kFillFragment));
+        Handle<ProgramState> state =
+            ProgramState::create(ShaderProgram::createWithStandardVertex(kFillFragment));
         EXPECT_TRUE(state);
         if (state) state->setUniform("u_color", r, g, b);
         return state;

@@ -193,8 +193,9 @@ std::vector<uint8_t> Label::rasterise(int& width, int& height) {
         SDL_Surface* line = TTF_RenderUTF8_Blended(font, lines_[i].c_str(), SDL_Color{255, 255, 255, 255});
         if (!line) continue;
         float left = alignOffset(textSize_.width, lineWidths_[i], shareBefore(hAlign_)) * layoutScale_;
-        blendLine(line, static_cast<int>(std::lround(left)), static_cast<int>(std::lround(static_cast<float>(i) * lineStep)), block,
-                  width, height);
+        const float top = static_cast<float>(i) * lineStep;
+        blendLine(line, static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)), block, width,
+                  height);
         SDL_FreeSurface(line);
     }
     return block;

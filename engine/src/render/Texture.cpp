@@ -144,8 +144,8 @@ Handle<Texture> Texture::createRegion(const Handle<Texture>& page, int x, int y,
     region->pixelHeight_ = height;
     region->page_ = page;
     const float pw = static_cast<float>(page->pixelWidth_), ph = static_cast<float>(page->pixelHeight_);
-    region->pageRect_ = Rect(static_cast<float>(x) / pw, static_cast<float>(y) / ph, static_cast<float>(width) / pw,
-                             static_cast<float>(height) / ph);
+    region->pageRect_ = Rect(static_cast<float>(x) / pw, static_cast<float>(y) / ph,
+                             static_cast<float>(width) / pw, static_cast<float>(height) / ph);
     return region;
 }
 
