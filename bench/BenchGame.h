@@ -107,7 +107,7 @@ public:
         engine().input().touchDown(from);
         step(1, draw);
         for (int i = 1; i <= 10; ++i) {
-            engine().input().touchMove(from + (to - from) * (i / 10.0f));
+            engine().input().touchMove(from + (to - from) * (static_cast<float>(i) / 10.0f));
             step(1, draw);
         }
         engine().input().touchUp(to);

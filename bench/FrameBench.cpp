@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "../engine/src/render/RenderSystem.h"
 #include "eng/Engine.h"
 #include "eng/Label.h"
 #include "eng/Log.h"
+#include "eng/Renderer.h"
 #include "eng/Scene.h"
 #include "eng/Sprite.h"
 

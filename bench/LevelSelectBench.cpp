@@ -5,10 +5,10 @@
 // jumps and flashes) and the draw with the buffer swap.
 #include <benchmark/benchmark.h>
 
-#include "../engine/src/render/RenderSystem.h"
 #include "BenchGame.h"
 #include "LevelLayer.h"
 #include "eng/Engine.h"
+#include "eng/Renderer.h"
 
 namespace {
 

@@ -21,12 +21,13 @@
 #include <string>
 #include <vector>
 
-#include "../engine/src/render/RenderSystem.h"
 #include "BenchGame.h"
 #include "LevelLayer.h"
 #include "LevelManager.h"
 #include "anchor/AnchorRenderer.h"
 #include "eng/Engine.h"
+#include "eng/Renderer.h"
+#include "eng/Screenshot.h"
 
 namespace {
 
@@ -85,8 +86,8 @@ public:
         if (!folder || !*folder) return;
         std::filesystem::create_directories(folder);
         engine().drawFrame();
-        eng::render::savePng(std::string(folder) + "/" + name + "-" + std::to_string(width_) + "x" +
-                             std::to_string(height_) + ".png");
+        eng::saveScreenshot(std::string(folder) + "/" + name + "-" + std::to_string(width_) + "x" +
+                            std::to_string(height_) + ".png");
     }
 
 private:

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "../engine/src/render/RenderSystem.h"
 #include "anchor/AnchorRenderer.h"
 #include "eng/Engine.h"
 #include "eng/Log.h"
+#include "eng/Renderer.h"
 #include "eng/Scene.h"
 #include "eng/Sprite.h"
 
@@ -57,7 +57,7 @@ void BM_SpriteSweep(benchmark::State& state) {
                 state.SkipWithError("no tile pictures (build the resources)");
                 return;
             }
-            const int spot = i / 2;
+            const float spot = static_cast<float>(i / 2);
             sprite->setPosition(std::fmod(spot * 61.8034f, 320.0f), std::fmod(spot * 41.4214f, 480.0f));
             scene->addChild(sprite);
             drawn.push_back(sprite);
@@ -67,7 +67,7 @@ void BM_SpriteSweep(benchmark::State& state) {
             const auto t0 = Clock::now();
             angle += 1.0f;
             for (size_t i = 0; i < drawn.size(); ++i) {
-                drawn[i]->setRotation(angle + i);
+                drawn[i]->setRotation(angle + static_cast<float>(i));
                 drawn[i]->setPositionX(std::fmod(drawn[i]->getPositionX() + 0.5f, 320.0f));
             }
             engine.advance(1.0f / 60.0f);

@@ -157,9 +157,9 @@ void BM_PeakMemory(benchmark::State& state) {
         state.SkipWithError("the walk to the level-clear popup or the anchor did not finish");
         return;
     }
-    state.counters["peak_mb"] = peak / 1024.0;
-    state.counters["anchor_peak_mb"] = anchorPeak / 1024.0;
-    if (anchorPeak > 0) state.counters["ratio"] = static_cast<double>(peak) / anchorPeak;
+    state.counters["peak_mb"] = static_cast<double>(peak) / 1024.0;
+    state.counters["anchor_peak_mb"] = static_cast<double>(anchorPeak) / 1024.0;
+    if (anchorPeak > 0) state.counters["ratio"] = static_cast<double>(peak) / static_cast<double>(anchorPeak);
 }
 BENCHMARK(BM_PeakMemory)->Args({360, 640})->Args({1536, 2048})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -34,12 +34,14 @@ SDL_Surface* makePicture() {
     auto* pixels = static_cast<uint8_t*>(surface->pixels);
     const float centre = kPicturePixels / 2.0f;
     for (int y = 0; y < kPicturePixels; ++y) {
+        const float row = static_cast<float>(y);
         for (int x = 0; x < kPicturePixels; ++x) {
-            float d = std::hypot(x + 0.5f - centre, y + 0.5f - centre) / centre;
+            const float column = static_cast<float>(x);
+            float d = std::hypot(column + 0.5f - centre, row + 0.5f - centre) / centre;
             uint8_t* p = pixels + y * surface->pitch + x * 4;
-            p[0] = static_cast<uint8_t>(80 + 120 * (x / float(kPicturePixels)));
+            p[0] = static_cast<uint8_t>(80 + 120 * (column / float(kPicturePixels)));
             p[1] = 160;
-            p[2] = static_cast<uint8_t>(220 - 100 * (y / float(kPicturePixels)));
+            p[2] = static_cast<uint8_t>(220 - 100 * (row / float(kPicturePixels)));
             p[3] = d >= 1.0f ? 0 : static_cast<uint8_t>(255 * (1.0f - 0.6f * d));
         }
     }
@@ -52,7 +54,7 @@ struct AnchorRenderer::State {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;
+    float width = 0, height = 0;
     float spritePixels = 0;
     std::vector<Sprite> sprites;
     bool startedVideo = false;
@@ -62,9 +64,10 @@ struct AnchorRenderer::State {
         sprites.clear();
         for (int i = 0; i < count; ++i) {
             // Spread over the frame in a fixed pattern, each with its own drift and spin.
-            float fx = std::fmod(i * 0.618034f, 1.0f), fy = std::fmod(i * 0.414214f, 1.0f);
-            sprites.push_back({fx * width, fy * height, 1.0f + (i % 3), 0.5f + (i % 5) * 0.5f, float(i * 7 % 360),
-                               0.5f + (i % 4)});
+            const float n = static_cast<float>(i);
+            float fx = std::fmod(n * 0.618034f, 1.0f), fy = std::fmod(n * 0.414214f, 1.0f);
+            sprites.push_back({fx * width, fy * height, 1.0f + float(i % 3), 0.5f + float(i % 5) * 0.5f,
+                               float(i * 7 % 360), 0.5f + float(i % 4)});
         }
     }
 
@@ -92,9 +95,9 @@ struct AnchorRenderer::State {
 
 AnchorRenderer::AnchorRenderer(int width, int height) : state_(std::make_unique<State>()) {
     State& s = *state_;
-    s.width = width;
-    s.height = height;
-    s.spritePixels = kSpritePoints * std::max(width / 320.0f, height / 480.0f);
+    s.width = static_cast<float>(width);
+    s.height = static_cast<float>(height);
+    s.spritePixels = kSpritePoints * std::max(s.width / 320.0f, s.height / 480.0f);
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
         SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");

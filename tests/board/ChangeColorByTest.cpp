@@ -7,12 +7,12 @@
 #include <cmath>
 #include <vector>
 
-#include "../engine/src/render/RenderSystem.h"
 #include "ChangeColorBy.h"
 #include "ColorShiftShaders.h"
 #include "eng/Actions.h"
 #include "eng/Engine.h"
 #include "eng/Log.h"
+#include "eng/Renderer.h"
 #include "eng/Scene.h"
 #include "eng/Shader.h"
 #include "eng/Sprite.h"
@@ -142,6 +142,10 @@ TEST_F(ChangeColorByTest, StartsFromZeroAndZeroDurationAppliesTheFullAmountAtOnc
 TEST_F(ChangeColorByTest, KindSelectsTheProgramAndEveryStartGivesTheNodeItsOwnState) {
     const auto rgb = eng::ShaderProgram::create(LightRgbShaderVert, LightRgbShaderFrag);
     const auto hsv = eng::ShaderProgram::create(LightHsvShaderVert, LightHsvShaderFrag);
+    // Built from the engine's own stages, so the renderer batches them with plain sprites.
+    ASSERT_TRUE(rgb && hsv);
+    EXPECT_EQ(rgb->colorShift(), eng::ColorShift::Rgb);
+    EXPECT_EQ(hsv->colorShift(), eng::ColorShift::Hsv);
     struct Case { int kind; const eng::ShaderProgram* program; };
     const Case cases[] = {{CHANGE_RGB, rgb.get()}, {CHANGE_HSV, hsv.get()}, {7, hsv.get()}};
     for (const Case& c : cases) {

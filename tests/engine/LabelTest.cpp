@@ -262,7 +262,7 @@ TEST_F(LabelTest, SharedTextDrawsInOneCallAndLooksAsATextureOfItsOwn) {
         Handle<Label> label = Label::create(text, testFontPath(), 20);
         ASSERT_TRUE(label);
         label->setSharedText(true);
-        label->setPosition(60.0f + 80.0f * labels.size(), 240);
+        label->setPosition(60.0f + 80.0f * static_cast<float>(labels.size()), 240);
         scene().addChild(label);
         labels.push_back(label);
     }

@@ -4,6 +4,7 @@
 
 #include "RenderTestSupport.h"
 #include "eng/ColorLayer.h"
+#include "eng/Screenshot.h"
 #include "eng/Sprite.h"
 
 using namespace eng;
@@ -70,7 +71,7 @@ TEST_F(RenderTest, SavedScreenshotReadsBackAsTheFrame) {
     draw();
     TempFolder out;
     std::string path = out.path() + "/shot.png";
-    ASSERT_TRUE(render::savePng(path));
+    ASSERT_TRUE(saveScreenshot(path));
     SDL_Surface* loaded = IMG_Load(path.c_str());
     ASSERT_TRUE(loaded) << IMG_GetError();
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -89,7 +90,7 @@ TEST_F(RenderTest, SavedScreenshotReadsBackAsTheFrame) {
 
 TEST_F(RenderTest, ScreenshotToAnUnwritablePlaceFailsWithALogLine) {
     draw();
-    EXPECT_FALSE(render::savePng(pictures_.path() + "/no/such/folder/shot.png"));
+    EXPECT_FALSE(saveScreenshot(pictures_.path() + "/no/such/folder/shot.png"));
     EXPECT_TRUE(logContains("Could not save screenshot"));
 }
 

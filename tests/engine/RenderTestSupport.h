@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "../engine/src/render/RenderSystem.h"
 #include "LogSupport.h"
 #include "TempFolder.h"
 #include "eng/Engine.h"
 #include "eng/Log.h"
+#include "eng/Renderer.h"
 #include "eng/Scene.h"
 #include "eng/Types.h"
 

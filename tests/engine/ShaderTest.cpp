@@ -10,21 +10,7 @@ using namespace render_test;
 
 namespace {
 
-const char* const kVertex = R"(
-attribute vec4 a_position;
-attribute vec2 a_texCoord;
-attribute vec4 a_color;
-uniform mat4 u_projection;
-varying lowp vec4 v_color;
-varying mediump vec2 v_texCoord;
-void main() {
-    gl_Position = u_projection * a_position;
-    v_color = a_color;
-    v_texCoord = a_texCoord;
-}
-)";
-
-// Replaces the picture's colour by u_color, keeping its coverage.
+// Replaces the picture's colour by u_color, keeping its coverage; after the standard vertex stage.
 const char* const kFillFragment = R"(
 precision mediump float;
 varying lowp vec4 v_color;
@@ -50,7 +36,8 @@ protected:
     }
 
     Handle<ProgramState> fillState(float r, float g, float b) {
-        Handle<ProgramState> state = ProgramState::create(ShaderProgram::create(kVertex, kFillFragment));
+        Handle<ProgramState> state =
+            ProgramState::create(ShaderProgram::createWithStandardVertex(kFillFragment));
         EXPECT_TRUE(state);
         if (state) state->setUniform("u_color", r, g, b);
         return state;
@@ -60,8 +47,8 @@ protected:
 }  // namespace
 
 TEST_F(ShaderTest, ProgramsFromEqualSourcesAreShared) {
-    Handle<ShaderProgram> a = ShaderProgram::create(kVertex, kFillFragment);
-    Handle<ShaderProgram> b = ShaderProgram::create(std::string(kVertex), std::string(kFillFragment));
+    Handle<ShaderProgram> a = ShaderProgram::createWithStandardVertex(kFillFragment);
+    Handle<ShaderProgram> b = ShaderProgram::create(kStandardVertexSource, std::string(kFillFragment));
     ASSERT_TRUE(a);
     EXPECT_TRUE(a->isLinked());
     EXPECT_EQ(a.get(), b.get());
@@ -72,7 +59,7 @@ TEST_F(ShaderTest, ProgramsFromEqualSourcesAreShared) {
 }
 
 TEST_F(ShaderTest, CompileAndLinkErrorsAreLoggedAndYieldNull) {
-    EXPECT_FALSE(ShaderProgram::create(kVertex, "void main() { this is not GLSL }"));
+    EXPECT_FALSE(ShaderProgram::createWithStandardVertex("void main() { this is not GLSL }"));
     EXPECT_TRUE(logContains("Could not compile fragment shader"));
     EXPECT_FALSE(ShaderProgram::create("void main() {", kFillFragment));
     EXPECT_TRUE(logContains("Could not compile vertex shader"));
@@ -152,8 +139,8 @@ TEST_F(ShaderTest, StatesOfOneProgramWithEqualUniformsShareABatch) {
 // each with the standard program. A shift of hue keeps a call of its own.
 TEST_F(ShaderTest, EngineColorShiftsJoinThePlainRunAndKeepTheirLook) {
     auto shifted = [](ColorShift kind, float x, float y, float z) {
-        Handle<ProgramState> state = ProgramState::create(ShaderProgram::create(
-            kColorShiftVertexSource, kind == ColorShift::Rgb ? kRgbShiftFragmentSource : kHsvShiftFragmentSource));
+        Handle<ProgramState> state = ProgramState::create(ShaderProgram::createWithStandardVertex(
+            kind == ColorShift::Rgb ? kRgbShiftFragmentSource : kHsvShiftFragmentSource));
         EXPECT_EQ(kind, state->program()->colorShift());
         state->setUniform(kColorShiftUniform, x, y, z);
         return state;
@@ -186,7 +173,7 @@ TEST_F(ShaderTest, EngineColorShiftsJoinThePlainRunAndKeepTheirLook) {
 TEST(ShaderWithoutGraphicsTest, ProgramStatesWorkWithoutASurface) {
     Engine::createForTests();
     ASSERT_FALSE(render::hasSurface());
-    Handle<ShaderProgram> program = ShaderProgram::create(kVertex, kFillFragment);
+    Handle<ShaderProgram> program = ShaderProgram::createWithStandardVertex(kFillFragment);
     ASSERT_TRUE(program);
     EXPECT_FALSE(program->isLinked());
     EXPECT_EQ(-1, program->uniformLocation("u_color"));

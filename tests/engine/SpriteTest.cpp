@@ -120,6 +120,7 @@ TEST_F(SpriteTest, NineSliceKeepsItsBordersAndStretchesTheCentre) {
     sprite->setCenterRectNormalized(Rect(0.4f, 0.4f, 0.2f, 0.2f));
     sprite->setContentSize({200, 120});
     draw();
+    EXPECT_EQ(9, render::lastFrameStats().quads);
     // The borders stay 16 points wide; stretched as a whole picture they would be 80 wide.
     EXPECT_TRUE(colorNear(kRed, pixelAt(58, 108)));     // bottom-left corner
     EXPECT_TRUE(colorNear(kRed, pixelAt(242, 212)));    // top-right corner
@@ -212,10 +213,13 @@ struct BatchCase {
     int sprites;
     std::function<int(int)> textureOf;  // which of two pictures sprite i shows
     int expectedCalls;
+    int expectedTextures;
 };
 
 class SpriteBatchTest : public SpriteTest, public ::testing::WithParamInterface<BatchCase> {};
 
+// The frame's figures say the same: a quad a sprite, and each picture counted once however often
+// it is bound.
 TEST_P(SpriteBatchTest, ConsecutiveQuadsOfOneTextureShareADrawCall) {
     const BatchCase& c = GetParam();
     std::string names[2] = {picture("a.png", 4, 4, solid(kRed)), picture("b.png", 4, 4, solid(kGreen))};
@@ -226,14 +230,18 @@ TEST_P(SpriteBatchTest, ConsecutiveQuadsOfOneTextureShareADrawCall) {
         scene().addChild(sprite);
     }
     EXPECT_EQ(c.expectedCalls, draw());
+    const render::FrameStats& stats = render::lastFrameStats();
+    EXPECT_EQ(c.expectedCalls, stats.drawCalls);
+    EXPECT_EQ(c.sprites, stats.quads);
+    EXPECT_EQ(c.expectedTextures, stats.textures);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SpriteBatchTest,
-    ::testing::Values(BatchCase{"OneTexture", 100, [](int) { return 0; }, 1},
-                      BatchCase{"TwoTexturesAlternating", 100, [](int i) { return i % 2; }, 100},
-                      BatchCase{"TwoTexturesInRuns", 100, [](int i) { return i < 50 ? 0 : 1; }, 2},
-                      BatchCase{"Nothing", 0, [](int) { return 0; }, 0}),
+    ::testing::Values(BatchCase{"OneTexture", 100, [](int) { return 0; }, 1, 1},
+                      BatchCase{"TwoTexturesAlternating", 100, [](int i) { return i % 2; }, 100, 2},
+                      BatchCase{"TwoTexturesInRuns", 100, [](int i) { return i < 50 ? 0 : 1; }, 2, 2},
+                      BatchCase{"Nothing", 0, [](int) { return 0; }, 0, 0}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SpriteTest, PlainColourQuadsBatchTogether) {

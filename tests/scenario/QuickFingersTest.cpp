@@ -116,7 +116,7 @@ TEST(QuickFingers, LeavingWhileTheFirstBoardFliesInBringsNoHud) {
         waitUntil(game, started + 0.4);
         game.back();
         ASSERT_EQ(game.boxText(), Game::text("message_exit"));
-        waitUntil(game, started + revealEnds - framesBefore * kFrame - kFrame);
+        waitUntil(game, started + revealEnds - float(framesBefore) * kFrame - kFrame);
         game.posted();
         game.answer(1);
         ASSERT_NE(scene.getLevelLayer(), nullptr);

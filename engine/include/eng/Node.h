@@ -153,7 +153,6 @@ private:
     Node* parent_ = nullptr;
     std::vector<Handle<Node>> children_;
     int localZOrder_ = 0;
-    unsigned orderOfArrival_ = 0;
     bool running_ = false;
     bool paused_ = false;
     bool visible_ = true;

@@ -3,6 +3,8 @@
 // Vertex data handed to every program, already in scene (design point) space:
 //   attribute vec4 a_position;  attribute vec2 a_texCoord;  attribute vec4 a_color;
 // Uniforms the engine sets: uniform mat4 u_projection; uniform sampler2D u_texture;
+// The standard vertex stage (kStandardVertexSource) takes positions through u_projection and hands
+// the fragment stage:  varying lowp vec4 v_color;  varying mediump vec2 v_texCoord;
 // A program state carries the float uniforms of one node (u_color and the like).
 // Vertex colours are premultiplied by alpha, and every program must give a transparent result
 // where the vertex colour is zero: the renderer drops quads whose colour is zero at every corner.
@@ -16,13 +18,14 @@
 
 namespace eng {
 
-// The colour shifts the engine knows. A program built from the engine's colour-shift sources
-// below adds the vec3 uniform "u_color" to a quad's red, green and blue (Rgb) or to its hue,
-// saturation and value (Hsv). The renderer draws such quads together with plain ones, in one
-// call per texture, carrying each quad's shift in its vertices.
+extern const char kStandardVertexSource[];
+
+// The colour shifts the engine knows. A program of the standard vertex stage and one of the
+// colour-shift fragment sources below adds the vec3 uniform "u_color" to a quad's red, green and
+// blue (Rgb) or to its hue, saturation and value (Hsv). The renderer draws such quads together
+// with plain ones, in one call per texture, carrying each quad's shift in its vertices.
 enum class ColorShift { None, Rgb, Hsv };
 inline constexpr const char* kColorShiftUniform = "u_color";
-extern const char kColorShiftVertexSource[];
 extern const char kRgbShiftFragmentSource[];
 extern const char kHsvShiftFragmentSource[];
 
@@ -32,6 +35,8 @@ public:
     // from the same sources are shared. Without a GL context the program is a stand-in (glName 0)
     // so that program states still carry their uniforms.
     static Handle<ShaderProgram> create(const std::string& vertexSource, const std::string& fragmentSource);
+    // create() with the standard vertex stage: only the fragment stage is the caller's.
+    static Handle<ShaderProgram> createWithStandardVertex(const std::string& fragmentSource);
     // The engine's standard sprite program.
     static Handle<ShaderProgram> standard();
     ~ShaderProgram() override;

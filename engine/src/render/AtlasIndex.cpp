@@ -98,8 +98,8 @@ AtlasIndex::Atlas AtlasIndex::read(const std::string& folder) const {
         if (!frame) return bad(why);
         frames.emplace(name, *frame);
     }
-    if (auto text = doc.find("text"); text != doc.end()) {
-        atlas.text = rectangle("the text area", *text);
+    if (auto area = doc.find("text"); area != doc.end()) {
+        atlas.text = rectangle("the text area", *area);
         if (!atlas.text) return bad(why);
     }
     return atlas;

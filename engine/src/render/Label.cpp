@@ -26,11 +26,27 @@ float measureWidth(TTF_Font* font, const std::string& text, float pixelsPerPoint
     return static_cast<float>(width) / pixelsPerPoint;
 }
 
-float alignOffset(float room, float used, int alignment /* 0 start, 1 centre, 2 end */) {
-    if (alignment == 1) return (room - used) * 0.5f;
-    if (alignment == 2) return room - used;
+// The share of the spare room that an alignment puts before the text: none (left, top), half
+// (centre) or all of it (right, bottom).
+float shareBefore(HAlign h) {
+    switch (h) {
+        case HAlign::Left: return 0.0f;
+        case HAlign::Center: return 0.5f;
+        case HAlign::Right: return 1.0f;
+    }
     return 0.0f;
 }
+
+float shareBefore(VAlign v) {
+    switch (v) {
+        case VAlign::Top: return 0.0f;
+        case VAlign::Center: return 0.5f;
+        case VAlign::Bottom: return 1.0f;
+    }
+    return 0.0f;
+}
+
+float alignOffset(float room, float used, float share) { return (room - used) * share; }
 
 // Lays one rendered line's coverage over the block (white glyphs: premultiplied, every channel
 // is the coverage).
@@ -140,7 +156,8 @@ void Label::layout() {
         widest = std::max(widest, lineWidths_.back());
     }
     lineCount_ = static_cast<int>(lines_.size());
-    float height = lineCount_ > 0 && font ? lineCount_ * lineSkip_ + (lineCount_ - 1) * lineSpacing_ : 0.0f;
+    const float lines = static_cast<float>(lineCount_);
+    float height = lineCount_ > 0 && font ? lines * lineSkip_ + (lines - 1.0f) * lineSpacing_ : 0.0f;
     textSize_ = Size(widest, std::max(height, 0.0f));
     Node::setContentSize(Size(dimensions_.width > 0.0f ? dimensions_.width : textSize_.width,
                               dimensions_.height > 0.0f ? dimensions_.height : textSize_.height));
@@ -154,7 +171,7 @@ void Label::setSharedText(bool shared) {
 
 std::string Label::sharedKey() const {
     std::string key = Engine::get().files().fullPathFor(fontPath_);
-    for (float value : {fontSize_, layoutScale_, lineSpacing_, dimensions_.width, static_cast<float>(hAlign_)}) {
+    for (float value : {fontSize_, layoutScale_, lineSpacing_, dimensions_.width, shareBefore(hAlign_)}) {
         key += '\n';
         key += std::to_string(value);
     }
@@ -175,9 +192,10 @@ std::vector<uint8_t> Label::rasterise(int& width, int& height) {
         if (lines_[i].empty()) continue;
         SDL_Surface* line = TTF_RenderUTF8_Blended(font, lines_[i].c_str(), SDL_Color{255, 255, 255, 255});
         if (!line) continue;
-        float left = alignOffset(textSize_.width, lineWidths_[i], static_cast<int>(hAlign_)) * layoutScale_;
-        blendLine(line, static_cast<int>(std::lround(left)), static_cast<int>(std::lround(i * lineStep)), block,
-                  width, height);
+        float left = alignOffset(textSize_.width, lineWidths_[i], shareBefore(hAlign_)) * layoutScale_;
+        const float top = static_cast<float>(i) * lineStep;
+        blendLine(line, static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)), block, width,
+                  height);
         SDL_FreeSurface(line);
     }
     return block;
@@ -230,10 +248,10 @@ void Label::draw(RenderQueue& queue, const Affine& world) {
     // The text block, in points, placed in the content box by the alignment and snapped to whole
     // pixels so the glyphs map one to one onto the frame.
     const Size box = getContentSize();
-    const float w = texture_->pixelWidth() / layoutScale_;
-    const float h = texture_->pixelHeight() / layoutScale_;
-    float x = alignOffset(box.width, textSize_.width, static_cast<int>(hAlign_));
-    float y = box.height - h - alignOffset(box.height, textSize_.height, static_cast<int>(vAlign_));
+    const float w = static_cast<float>(texture_->pixelWidth()) / layoutScale_;
+    const float h = static_cast<float>(texture_->pixelHeight()) / layoutScale_;
+    float x = alignOffset(box.width, textSize_.width, shareBefore(hAlign_));
+    float y = box.height - h - alignOffset(box.height, textSize_.height, shareBefore(vAlign_));
     x = std::round(x * layoutScale_) / layoutScale_;
     y = std::round(y * layoutScale_) / layoutScale_;
     const Rect& uv = texture_->pageRect();

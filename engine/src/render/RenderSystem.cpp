@@ -82,7 +82,8 @@ void destroyWindowAndContext(RenderState& s) {
 
 bool createWindowAndContext(RenderState& s, const SurfaceConfig& config, const SurfaceAttributes& attributes) {
     requestContext(attributes);
-    Uint32 flags = SDL_WINDOW_OPENGL | (config.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN | target::windowFlags());
+    Uint32 flags = SDL_WINDOW_OPENGL |
+                   (config.headless ? Uint32{SDL_WINDOW_HIDDEN} : SDL_WINDOW_SHOWN | target::windowFlags());
     s.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 config.width, config.height, flags);
     if (s.window) s.context = SDL_GL_CreateContext(s.window);

@@ -9,49 +9,47 @@
 
 namespace eng {
 
+// ---- the standard stages -----------------------------------------------------------------------
+// Positions arrive in scene space; u_projection alone takes them to the frame. The vertex stage's
+// declarations and steps are apart so that the renderer's batched-shift program is the same stage
+// with one input more.
+
+#define ENG_STANDARD_VERTEX_DECLARATIONS \
+    "attribute vec4 a_position;\n"       \
+    "attribute vec2 a_texCoord;\n"       \
+    "attribute vec4 a_color;\n"          \
+    "uniform mat4 u_projection;\n"       \
+    "varying lowp vec4 v_color;\n"       \
+    "varying mediump vec2 v_texCoord;\n"
+
+#define ENG_STANDARD_VERTEX_STEPS                    \
+    "    gl_Position = u_projection * a_position;\n" \
+    "    v_color = a_color;\n"                       \
+    "    v_texCoord = a_texCoord;\n"
+
+const char kStandardVertexSource[] = ENG_STANDARD_VERTEX_DECLARATIONS
+    "void main() {\n" ENG_STANDARD_VERTEX_STEPS "}\n";
+
+// What the standard vertex stage hands on, as a fragment stage declares it.
+#define ENG_STANDARD_FRAGMENT_INPUTS    \
+    "precision mediump float;\n"         \
+    "varying lowp vec4 v_color;\n"       \
+    "varying mediump vec2 v_texCoord;\n" \
+    "uniform sampler2D u_texture;\n"
+
 namespace {
 
-// Positions arrive in scene space; u_projection alone takes them to the frame.
-const char* const kStandardVertexSource = R"(
-attribute vec4 a_position;
-attribute vec2 a_texCoord;
-attribute vec4 a_color;
-uniform mat4 u_projection;
-varying lowp vec4 v_color;
-varying mediump vec2 v_texCoord;
-void main() {
-    gl_Position = u_projection * a_position;
-    v_color = a_color;
-    v_texCoord = a_texCoord;
-}
-)";
-
 // Texels and vertex colours are both premultiplied, so a plain product is the right colour.
-const char* const kStandardFragmentSource = R"(
-precision mediump float;
-varying lowp vec4 v_color;
-varying mediump vec2 v_texCoord;
-uniform sampler2D u_texture;
-void main() {
-    gl_FragColor = v_color * texture2D(u_texture, v_texCoord);
-}
-)";
+const char kStandardFragmentSource[] = ENG_STANDARD_FRAGMENT_INPUTS
+    "void main() {\n"
+    "    gl_FragColor = v_color * texture2D(u_texture, v_texCoord);\n"
+    "}\n";
 
 }  // namespace
 
 // ---- colour shifts ------------------------------------------------------------------------------
 // Texels and vertex colours are premultiplied; each shift works on their product and weights the
 // shifted channels by alpha again.
-
-#define ENG_SHIFT_PRECISION          \
-    "#ifdef GL_ES\n"                 \
-    "precision mediump float;\n"     \
-    "varying lowp vec4 v_fragmentColor;\n" \
-    "#else\n"                        \
-    "varying vec4 v_fragmentColor;\n" \
-    "#endif\n"                       \
-    "varying vec2 v_texCoord;\n"     \
-    "uniform sampler2D u_texture;\n"
 
 // Adds u to red, green and blue, clamps. The HSV shift converts with the usual branch-free
 // formulas, adds u (the hue wraps once past 1.0), clamps saturation and value and converts back.
@@ -86,34 +84,16 @@ void main() {
     "    return vec4(hsvToRgb(hsv) * col.a, col.a);\n"                                      \
     "}\n"
 
-#define ENG_SHIFT_VERTEX_BODY                                  \
-    "attribute vec4 a_position;\n"                             \
-    "attribute vec2 a_texCoord;\n"                             \
-    "attribute vec4 a_color;\n"                                \
-    "uniform mat4 u_projection;\n"                             \
-    "#ifdef GL_ES\n"                                           \
-    "varying lowp vec4 v_fragmentColor;\n"                     \
-    "varying mediump vec2 v_texCoord;\n"                       \
-    "#else\n"                                                  \
-    "varying vec4 v_fragmentColor;\n"                          \
-    "varying vec2 v_texCoord;\n"                               \
-    "#endif\n"
-
-const char kColorShiftVertexSource[] = ENG_SHIFT_VERTEX_BODY
+const char kRgbShiftFragmentSource[] = ENG_STANDARD_FRAGMENT_INPUTS "uniform vec3 u_color;\n"
+    ENG_SHIFT_FUNCTIONS
     "void main() {\n"
-    "    gl_Position = u_projection * a_position;\n"
-    "    v_fragmentColor = a_color;\n"
-    "    v_texCoord = a_texCoord;\n"
+    "    gl_FragColor = shiftRgb(v_color * texture2D(u_texture, v_texCoord), u_color);\n"
     "}\n";
 
-const char kRgbShiftFragmentSource[] = ENG_SHIFT_PRECISION "uniform vec3 u_color;\n" ENG_SHIFT_FUNCTIONS
+const char kHsvShiftFragmentSource[] = ENG_STANDARD_FRAGMENT_INPUTS "uniform vec3 u_color;\n"
+    ENG_SHIFT_FUNCTIONS
     "void main() {\n"
-    "    gl_FragColor = shiftRgb(v_fragmentColor * texture2D(u_texture, v_texCoord), u_color);\n"
-    "}\n";
-
-const char kHsvShiftFragmentSource[] = ENG_SHIFT_PRECISION "uniform vec3 u_color;\n" ENG_SHIFT_FUNCTIONS
-    "void main() {\n"
-    "    gl_FragColor = shiftHsv(v_fragmentColor * texture2D(u_texture, v_texCoord), u_color);\n"
+    "    gl_FragColor = shiftHsv(v_color * texture2D(u_texture, v_texCoord), u_color);\n"
     "}\n";
 
 namespace render {
@@ -123,19 +103,17 @@ namespace render {
 // HSV shift scales the colour by new value / old value, which is what the round trip through hue
 // and saturation gives, at a fraction of its cost: a software rasteriser runs every branch for
 // every pixel, so the general HSV shift stays in its own program.
-const char kBatchedShiftVertexSource[] = ENG_SHIFT_VERTEX_BODY
+const char kBatchedShiftVertexSource[] = ENG_STANDARD_VERTEX_DECLARATIONS
     "attribute vec4 a_shift;\n"
     "varying vec4 v_shift;\n"
-    "void main() {\n"
-    "    gl_Position = u_projection * a_position;\n"
-    "    v_fragmentColor = a_color;\n"
-    "    v_texCoord = a_texCoord;\n"
+    "void main() {\n" ENG_STANDARD_VERTEX_STEPS
     "    v_shift = a_shift;\n"
     "}\n";
 
-const char kBatchedShiftFragmentSource[] = ENG_SHIFT_PRECISION "varying vec4 v_shift;\n" ENG_SHIFT_FUNCTIONS
+const char kBatchedShiftFragmentSource[] = ENG_STANDARD_FRAGMENT_INPUTS "varying vec4 v_shift;\n"
+    ENG_SHIFT_FUNCTIONS
     "void main() {\n"
-    "    vec4 c = v_fragmentColor * texture2D(u_texture, v_texCoord);\n"
+    "    vec4 c = v_color * texture2D(u_texture, v_texCoord);\n"
     "    if (v_shift.x < 0.5) {\n"
     "        gl_FragColor = c;\n"
     "    } else if (v_shift.x < 1.5) {\n"
@@ -155,8 +133,12 @@ Handle<ShaderProgram> ShaderProgram::create(const std::string& vertexSource, con
     return render::state().shaders.get(vertexSource, fragmentSource);
 }
 
+Handle<ShaderProgram> ShaderProgram::createWithStandardVertex(const std::string& fragmentSource) {
+    return create(kStandardVertexSource, fragmentSource);
+}
+
 Handle<ShaderProgram> ShaderProgram::standard() {
-    return create(kStandardVertexSource, kStandardFragmentSource);
+    return createWithStandardVertex(kStandardFragmentSource);
 }
 
 ShaderProgram::~ShaderProgram() {

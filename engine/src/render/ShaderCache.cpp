@@ -40,7 +40,7 @@ GLuint compileShader(GLenum kind, const std::string& source) {
 }
 
 ColorShift recogniseShift(const std::string& vertexSource, const std::string& fragmentSource) {
-    if (vertexSource != kColorShiftVertexSource) return ColorShift::None;
+    if (vertexSource != kStandardVertexSource) return ColorShift::None;
     if (fragmentSource == kRgbShiftFragmentSource) return ColorShift::Rgb;
     if (fragmentSource == kHsvShiftFragmentSource) return ColorShift::Hsv;
     return ColorShift::None;

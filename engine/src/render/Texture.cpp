@@ -109,7 +109,7 @@ bool Texture::isUploaded() const {
 Size Texture::getContentSize() const {
     float scale = Engine::get().view().getContentScaleFactor();
     if (scale <= 0.0f) scale = 1.0f;
-    return {pixelWidth_ / scale, pixelHeight_ / scale};
+    return {static_cast<float>(pixelWidth_) / scale, static_cast<float>(pixelHeight_) / scale};
 }
 
 Handle<Texture> Texture::createFromPixels(const void* rgba, int width, int height, const std::string& path) {
@@ -144,7 +144,8 @@ Handle<Texture> Texture::createRegion(const Handle<Texture>& page, int x, int y,
     region->pixelHeight_ = height;
     region->page_ = page;
     const float pw = static_cast<float>(page->pixelWidth_), ph = static_cast<float>(page->pixelHeight_);
-    region->pageRect_ = Rect(x / pw, y / ph, width / pw, height / ph);
+    region->pageRect_ = Rect(static_cast<float>(x) / pw, static_cast<float>(y) / ph,
+                             static_cast<float>(width) / pw, static_cast<float>(height) / ph);
     return region;
 }
 
@@ -378,8 +379,9 @@ Handle<Texture> TextureCache::onPage(const AtlasFrame& frame, const std::string&
     picture->pixelHeight_ = frame.h;
     picture->path_ = fullPath;
     picture->page_ = page;
-    picture->pageRect_ = Rect(static_cast<float>(frame.x) / frame.pageWidth, static_cast<float>(frame.y) / frame.pageHeight,
-                              static_cast<float>(frame.w) / frame.pageWidth, static_cast<float>(frame.h) / frame.pageHeight);
+    const float pw = static_cast<float>(frame.pageWidth), ph = static_cast<float>(frame.pageHeight);
+    picture->pageRect_ = Rect(static_cast<float>(frame.x) / pw, static_cast<float>(frame.y) / ph,
+                              static_cast<float>(frame.w) / pw, static_cast<float>(frame.h) / ph);
     return picture;
 }
 

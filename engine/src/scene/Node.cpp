@@ -13,14 +13,6 @@
 #include "eng/Shader.h"
 
 namespace eng {
-namespace {
-
-unsigned nextArrival() {
-    static unsigned counter = 0;
-    return ++counter;
-}
-
-}  // namespace
 
 Handle<Node> Node::create() {
     return createObject<Node>();
@@ -56,7 +48,6 @@ void Node::addChild(const Handle<Node>& child, int localZOrder) {
     }
     child->parent_ = this;
     child->localZOrder_ = localZOrder;
-    child->orderOfArrival_ = nextArrival();
     children_.push_back(child);
     markOrderDirty();
     if (running_) child->onEnter();

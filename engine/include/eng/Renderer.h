@@ -1,0 +1,42 @@
+// The renderer as tests, benchmarks and tools see it: whether there is a surface to draw on, a
+// scene drawn by hand (whole, or in the two halves a benchmark times apart), what the last frame
+// drew and its pixels. The game itself draws through Engine::drawFrame.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace eng {
+class Node;
+class View;
+}
+
+namespace eng::render {
+
+// True while a GL surface is open (a window, or the offscreen surface of headless runs).
+bool hasSurface();
+
+// Clears the frame, draws the tree under `root` through the view's projection and returns the
+// number of draw calls. Does nothing (returns 0) without a surface. Headless, it also waits for
+// the frame to be finished (see finishOffscreenFrame).
+int drawScene(Node* root, const View& view);
+// drawScene's two halves: the walk and the submission of the draw calls, and the wait for the
+// driver to finish them (headless only: offscreen frames are never swapped, and without it the
+// driver keeps queueing their work). Benchmarks time the two apart.
+int submitScene(Node* root, const View& view);
+void finishOffscreenFrame();
+// Shows the frame drawn (swaps the window's buffers), as the frame loop does after each draw.
+void present();
+
+// What the last submitted frame drew.
+struct FrameStats {
+    int drawCalls = 0;
+    int quads = 0;     // textured or plain quads (a sprite is one, a nine-slice picture nine)
+    int textures = 0;  // distinct textures bound
+};
+const FrameStats& lastFrameStats();
+
+// The frame drawn last, before present(), as RGBA8 rows top to bottom; false without a surface.
+bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+
+}  // namespace eng::render
