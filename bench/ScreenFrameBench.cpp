@@ -6,7 +6,7 @@
 // to finish the frame is timed apart ("frame_us", the whole frame). After the game's frames the
 // engine is closed and the anchor draws as many sprites as the game's frame had quads.
 //
-// Counters: cpu_us (median update + submit), frame_us (median whole frame), drawCalls, sprites,
+// Counters: cpu_us (median update + submit), update_us (median update alone), frame_us (median whole frame), drawCalls, sprites,
 // textures; anchor_us and anchor_frame_us (the anchor's medians), ratio = cpu_us / anchor_us,
 // frame_ratio = frame_us / anchor_frame_us.
 //
@@ -97,7 +97,7 @@ private:
 };
 
 void BM_Screen(benchmark::State& state, Screen screen, int level, int width, int height, const char* shot) {
-    std::vector<double> cpu, whole;
+    std::vector<double> cpu, whole, update;
     eng::render::FrameStats stats;
     {
         ScreenWorld world(width, height);
@@ -111,12 +111,14 @@ void BM_Screen(benchmark::State& state, Screen screen, int level, int width, int
             const auto t0 = Clock::now();
             if (screen == Screen::LevelList) world.scroll();
             engine.advance(kFrameStep);
+            const auto updated = Clock::now();
             eng::render::submitScene(engine.getRunningScene(), engine.view());
             const auto t1 = Clock::now();
             eng::render::finishOffscreenFrame();
             const auto t2 = Clock::now();
             state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
             cpu.push_back(micros(t1 - t0));
+            update.push_back(micros(updated - t0));
             whole.push_back(micros(t2 - t0));
             stats = eng::render::lastFrameStats();
         }
@@ -129,6 +131,7 @@ void BM_Screen(benchmark::State& state, Screen screen, int level, int width, int
     const double cpuMedian = median(cpu), wholeMedian = median(whole);
     state.counters["cpu_us"] = cpuMedian;
     state.counters["frame_us"] = wholeMedian;
+    state.counters["update_us"] = median(update);
     state.counters["drawCalls"] = stats.drawCalls;
     state.counters["sprites"] = stats.quads;
     state.counters["textures"] = stats.textures;
