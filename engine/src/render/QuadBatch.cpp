@@ -104,6 +104,7 @@ void QuadBatch::addQuad(const Quad& quad, Texture* texture, ProgramState* state,
     }
     Batch& run = batches_.back();
     ++run.quads;
+    run.key.opaque = run.key.opaque && opaque;
     if (shifted) {
         const int quadNumber = static_cast<int>(vertices_.size() / 4);
         if (run.firstShifted < 0) run.firstShifted = quadNumber;

@@ -52,12 +52,13 @@ private:
         unsigned texture = 0;
         ProgramState* state = nullptr;
         Blend blend = Blend::Premultiplied;
-        // An opaque picture at full opacity replaces what lies under it whatever the blend, so it
-        // is drawn without blending: the rasteriser then never reads the frame back under it.
+        // A run of opaque pictures at full opacity replaces what lies under it whatever the blend,
+        // so it is drawn without blending: the rasteriser then never reads the frame under it. One
+        // quad that is not opaque makes its whole run blended rather than split it.
         bool opaque = false;
         // Two states of one program with equal uniforms draw alike, so they share a batch.
         bool drawsLike(const BatchKey& other) const {
-            return texture == other.texture && blend == other.blend && opaque == other.opaque &&
+            return texture == other.texture && blend == other.blend &&
                    (state == other.state || state->sameLook(*other.state));
         }
     };
