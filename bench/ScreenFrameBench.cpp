@@ -6,9 +6,13 @@
 // to finish the frame is timed apart ("frame_us", the whole frame). After the game's frames the
 // engine is closed and the anchor draws as many sprites as the game's frame had quads.
 //
-// Counters: cpu_us (median update + submit), frame_us (median whole frame), drawCalls, sprites,
-// textures; anchor_us and anchor_frame_us (the anchor's medians), ratio = cpu_us / anchor_us,
-// frame_ratio = frame_us / anchor_frame_us.
+// Counters: cpu_us (median update + submit), update_us (median update alone), frame_us (median
+// whole frame), drawCalls, sprites, textures; anchor_us and anchor_frame_us (the anchor's medians),
+// ratio = cpu_us / anchor_us, frame_ratio = frame_us / anchor_frame_us. That anchor's sprites are
+// all as small as a board tile;
+// the second anchor ("shapes_") draws the rectangles the game's frame drew, each with its own size,
+// place, turn and blending (the game's full-screen background among them): shapes_anchor_us,
+// shapes_anchor_frame_us, shapes_ratio and shapes_frame_ratio.
 //
 // With ISOPATH_BENCH_SHOTS=DIR every screen is also saved as DIR/SCREEN-WxH.png when it is set up.
 #include <benchmark/benchmark.h>
@@ -97,8 +101,29 @@ private:
     int stalled_ = 0;
 };
 
+// One more frame of the screen, with the quads it sends kept: the shapes the second anchor draws.
+std::vector<anchor::Shape> lastFrameShapes(Screen screen, ScreenWorld& world) {
+    eng::Engine& engine = eng::Engine::get();
+    eng::render::recordFrameQuads(true);
+    if (screen == Screen::LevelList) world.scroll();
+    engine.advance(kFrameStep);
+    eng::render::submitScene(engine.getRunningScene(), engine.view());
+    eng::render::finishOffscreenFrame();
+    eng::render::recordFrameQuads(false);
+    std::vector<anchor::Shape> shapes;
+    for (const eng::render::FrameQuad& quad : eng::render::lastFrameQuads()) {
+        anchor::Shape shape;
+        std::copy(std::begin(quad.x), std::end(quad.x), shape.x);
+        std::copy(std::begin(quad.y), std::end(quad.y), shape.y);
+        shape.opaque = quad.opaque;
+        shapes.push_back(shape);
+    }
+    return shapes;
+}
+
 void BM_Screen(benchmark::State& state, Screen screen, int level, int width, int height, const char* shot) {
-    std::vector<double> cpu, whole;
+    std::vector<double> cpu, whole, update;
+    std::vector<anchor::Shape> shapes;
     eng::render::FrameStats stats;
     {
         ScreenWorld world(width, height);
@@ -112,24 +137,31 @@ void BM_Screen(benchmark::State& state, Screen screen, int level, int width, int
             const auto t0 = Clock::now();
             if (screen == Screen::LevelList) world.scroll();
             engine.advance(kFrameStep);
+            const auto updated = Clock::now();
             eng::render::submitScene(engine.getRunningScene(), engine.view());
             const auto t1 = Clock::now();
             eng::render::finishOffscreenFrame();
             const auto t2 = Clock::now();
             state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
             cpu.push_back(micros(t1 - t0));
+            update.push_back(micros(updated - t0));
             whole.push_back(micros(t2 - t0));
             stats = eng::render::lastFrameStats();
         }
+        shapes = lastFrameShapes(screen, world);
     }
-    anchor::Figures anchorFigures;
+    anchor::Figures anchorFigures, shapesFigures;
     {
         anchor::AnchorRenderer anchorRenderer(width, height);
-        if (anchorRenderer.ok()) anchorFigures = anchorRenderer.run(stats.quads, kAnchorFrames);
+        if (anchorRenderer.ok()) {
+            anchorFigures = anchorRenderer.run(stats.quads, kAnchorFrames);
+            shapesFigures = anchorRenderer.runShapes(shapes, kAnchorFrames);
+        }
     }
     const double cpuMedian = median(cpu), wholeMedian = median(whole);
     state.counters["cpu_us"] = cpuMedian;
     state.counters["frame_us"] = wholeMedian;
+    state.counters["update_us"] = median(update);
     state.counters["drawCalls"] = stats.drawCalls;
     state.counters["sprites"] = stats.quads;
     state.counters["textures"] = stats.textures;
@@ -137,6 +169,10 @@ void BM_Screen(benchmark::State& state, Screen screen, int level, int width, int
     state.counters["anchor_frame_us"] = anchorFigures.frameMicros;
     if (anchorFigures.submitMicros > 0) state.counters["ratio"] = cpuMedian / anchorFigures.submitMicros;
     if (anchorFigures.frameMicros > 0) state.counters["frame_ratio"] = wholeMedian / anchorFigures.frameMicros;
+    state.counters["shapes_anchor_us"] = shapesFigures.submitMicros;
+    state.counters["shapes_anchor_frame_us"] = shapesFigures.frameMicros;
+    if (shapesFigures.submitMicros > 0) state.counters["shapes_ratio"] = cpuMedian / shapesFigures.submitMicros;
+    if (shapesFigures.frameMicros > 0) state.counters["shapes_frame_ratio"] = wholeMedian / shapesFigures.frameMicros;
 }
 
 #define SCREEN_BENCH(name, screen, level, w, h)                                                              \

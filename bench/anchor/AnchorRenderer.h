@@ -5,8 +5,16 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 namespace anchor {
+
+// One sprite as another program drew it, in frame pixels (y down): its corners top-left,
+// bottom-left, top-right, bottom-right, and whether its picture is opaque (drawn unblended).
+struct Shape {
+    float x[4], y[4];
+    bool opaque = false;
+};
 
 struct Figures {
     double submitMicros = 0;  // median per frame: update of the sprites and the draw submission
@@ -26,6 +34,10 @@ public:
 
     // Draws `frames` frames of `sprites` sprites and times each.
     Figures run(int sprites, int frames);
+    // The same with sprites of the given sizes, places and turns instead of small ones: pictures
+    // with alpha blended, opaque ones not, as SDL sets up a texture made from a surface without
+    // alpha. Each frame works every sprite's box and turn out anew from its corners.
+    Figures runShapes(const std::vector<Shape>& shapes, int frames);
     // One frame, finished (for the start-up program).
     void drawOne(int sprites);
 

@@ -248,3 +248,33 @@ TEST_F(RenderTest, AnOpaquePictureOverTheWholeFrameDropsWhatIsUnderIt) {
         }
     }
 }
+
+// An opaque picture is drawn without blending, and whatever follows it blends again, in its frame
+// and the next; a recorded frame keeps its quads in frame pixels with that look.
+TEST_F(RenderTest, OpaquePicturesDrawUnblendedAndWhatFollowsBlends) {
+    const Color4 halfWhite{255, 255, 255, 128};
+    Handle<Sprite> ground = Sprite::create(picture("ground.png", 8, 8, solid(kBlue)));
+    Handle<Sprite> veil = Sprite::create(picture("veil.png", 8, 8, solid(halfWhite)));
+    ASSERT_TRUE(ground && veil);
+    for (Sprite* sprite : {ground.get(), veil.get()}) {
+        sprite->setAnchorPoint({0, 0});
+        sprite->setContentSize(Size(100, 100));
+        scene().addChild(Handle<Node>(sprite));
+    }
+    veil->setPosition(50, 50);
+    render::recordFrameQuads(true);
+    for (int frame = 0; frame < 2; ++frame) {
+        draw();
+        EXPECT_TRUE(colorNear(kBlue, pixelAt(25, 25))) << "frame " << frame;
+        EXPECT_TRUE(colorNear(Color4{128, 128, 255, 255}, pixelAt(75, 75))) << "frame " << frame;
+        EXPECT_TRUE(colorNear(Color4{128, 128, 128, 255}, pixelAt(125, 125))) << "frame " << frame;
+    }
+    render::recordFrameQuads(false);
+    const std::vector<render::FrameQuad>& quads = render::lastFrameQuads();
+    ASSERT_EQ(2u, quads.size());
+    EXPECT_TRUE(quads[0].opaque);
+    EXPECT_FALSE(quads[1].opaque);
+    // The veil's top-left corner: scene (50, 150) on a frame 480 pixels high, y down.
+    EXPECT_FLOAT_EQ(50.0f, quads[1].x[0]);
+    EXPECT_FLOAT_EQ(330.0f, quads[1].y[0]);
+}

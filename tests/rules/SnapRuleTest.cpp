@@ -24,7 +24,8 @@ BoardTile tileOf(int index, TK::TILETYPE type, int group, SlotCoord slot, bool m
 
 // A begin point of group 2 (as a decoy can be), a settled piece of group 3 at (4, 12), a piece of
 // group 3 still lying in the band with stale coordinates (5, 12) and, listed after it, a settled
-// hidden support of group 4 at the same slot; group 2 (two pieces) is being dragged.
+// hidden support of group 4 at the same slot, a settled piece of group 5 whose coordinates lie off
+// the grid; group 2 (two pieces) is being dragged.
 std::vector<BoardTile> board() {
     return {
         tileOf(0, TK::TILE_BEGIN, 2, {1, 1}, false),
@@ -33,6 +34,7 @@ std::vector<BoardTile> board() {
         tileOf(3, TK::TILE_JOINT, 3, {4, 12}, false),
         tileOf(4, TK::TILE_JOINT, 3, {5, 12}, true),
         tileOf(5, TK::TILE_HIDDEN, 4, {5, 12}, false),
+        tileOf(6, TK::TILE_JOINT, 5, {12, 50}, false),
     };
 }
 
@@ -50,6 +52,8 @@ TEST(SnapRule, GroupSnapsOnlyOntoFreeSlots) {
         {"a settled tile listed after an unsettled one with stale coordinates", SlotCoord{5, 12}, SlotCoord{6, 21},
          false},
         {"one piece outside every slot", SlotCoord{6, 20}, std::nullopt, false},
+        {"onto the off-grid coordinates of a settled piece", SlotCoord{12, 50}, SlotCoord{6, 21}, false},
+        {"beside them, on the grid's last slot", SlotCoord{9, 40}, SlotCoord{6, 21}, true},
     };
     for (const Case& c : cases) {
         std::map<int, std::optional<SlotCoord>> under = {{1, c.first}, {2, c.second}};

@@ -35,6 +35,14 @@ struct FrameStats {
     int textures = 0;  // distinct textures bound
 };
 const FrameStats& lastFrameStats();
+// The quads a frame sent, in frame pixels (y down), for a yardstick that draws the same shapes.
+struct FrameQuad {
+    float x[4], y[4];  // corners tl, bl, tr, br
+    bool opaque;       // drawn without blending
+};
+// While on, every submitted frame keeps its quads for lastFrameQuads (off by default: it costs).
+void recordFrameQuads(bool on);
+const std::vector<FrameQuad>& lastFrameQuads();
 
 // The frame drawn last, before present(), as RGBA8 rows top to bottom; false without a surface.
 bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height);

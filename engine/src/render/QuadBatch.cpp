@@ -58,8 +58,11 @@ void QuadBatch::releaseResources() {
     batches_.clear();
 }
 
-void QuadBatch::begin(const float projection[16]) {
+void QuadBatch::begin(const float projection[16], float frameWidth, float frameHeight) {
     std::memcpy(projection_, projection, sizeof(projection_));
+    frameWidth_ = frameWidth;
+    frameHeight_ = frameHeight;
+    recorded_.clear();
     vertices_.clear();
     batches_.clear();
     drawCalls_ = 0;
@@ -94,13 +97,14 @@ void QuadBatch::addQuad(const Quad& quad, Texture* texture, ProgramState* state,
     if (shifted) state = standardState_.get();
 
     if (vertices_.size() >= static_cast<size_t>(kMaxQuads) * 4) submit();
-    BatchKey key{texture->glName(), state, blend};
+    BatchKey key{texture->glName(), state, blend, opaque};
     if (batches_.empty() || !batches_.back().key.drawsLike(key)) {
         batches_.push_back({key, Handle<Texture>(texture), Handle<ProgramState>(state),
                             static_cast<int>(vertices_.size() / 4), 0});
     }
     Batch& run = batches_.back();
     ++run.quads;
+    run.key.opaque = run.key.opaque && opaque;
     if (shifted) {
         const int quadNumber = static_cast<int>(vertices_.size() / 4);
         if (run.firstShifted < 0) run.firstShifted = quadNumber;
@@ -158,9 +162,19 @@ int QuadBatch::end() {
     return drawCalls_;
 }
 
-void QuadBatch::applyBlend(Blend blend) {
-    if (blend == Blend::Premultiplied) glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+void QuadBatch::applyBlend(const BatchKey& key) {
+    if (key.opaque != blendingOff_) {
+        if (key.opaque) glDisable(GL_BLEND);
+        else glEnable(GL_BLEND);
+        blendingOff_ = key.opaque;
+    }
+    if (key.opaque) return;
+    if (!blendSet_ || key.blend != appliedBlend_) {
+        if (key.blend == Blend::Premultiplied) glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        appliedBlend_ = key.blend;
+        blendSet_ = true;
+    }
 }
 
 void QuadBatch::applyProgram(ProgramState& state) {
@@ -190,11 +204,7 @@ void QuadBatch::drawRun(ProgramState* state, const Batch& batch, int first, int 
         applyProgram(*state);
         appliedState_ = state;
     }
-    if (!blendSet_ || batch.key.blend != appliedBlend_) {
-        applyBlend(batch.key.blend);
-        appliedBlend_ = batch.key.blend;
-        blendSet_ = true;
-    }
+    applyBlend(batch.key);
     glBindTexture(GL_TEXTURE_2D, batch.key.texture);
     if (std::find(boundTextures_.begin(), boundTextures_.end(), batch.key.texture) == boundTextures_.end())
         boundTextures_.push_back(batch.key.texture);
@@ -202,6 +212,20 @@ void QuadBatch::drawRun(ProgramState* state, const Batch& batch, int first, int 
     const size_t firstIndex = static_cast<size_t>(first) * 6;
     glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, reinterpret_cast<const void*>(firstIndex * sizeof(uint16_t)));
     ++drawCalls_;
+}
+
+void QuadBatch::recordBatch(const Batch& batch) {
+    for (int q = batch.firstQuad; q < batch.firstQuad + batch.quads; ++q) {
+        render::FrameQuad quad{};
+        quad.opaque = batch.key.opaque;
+        for (int corner = 0; corner < 4; ++corner) {
+            const GpuVertex& v = vertices_[static_cast<size_t>(q) * 4 + static_cast<size_t>(corner)];
+            const Vec2 clip = toClip({v.x, v.y});
+            quad.x[corner] = (clip.x + 1.0f) / 2.0f * frameWidth_;
+            quad.y[corner] = (1.0f - clip.y) / 2.0f * frameHeight_;
+        }
+        recorded_.push_back(quad);
+    }
 }
 
 void QuadBatch::submit() {
@@ -234,7 +258,10 @@ void QuadBatch::submit() {
     }
     appliedState_ = nullptr;
     blendSet_ = false;
+    // The frame starts blended (submitScene), and every submission ends so for whoever draws next.
+    blendingOff_ = false;
     for (const Batch& batch : batches_) {
+        if (recording_) recordBatch(batch);
         if (batch.firstShifted < 0) {
             drawRun(batch.state.get(), batch, batch.firstQuad, batch.quads);
             continue;
@@ -243,6 +270,10 @@ void QuadBatch::submit() {
         drawRun(batch.state.get(), batch, batch.firstQuad, batch.firstShifted - batch.firstQuad);
         drawRun(shiftState_.get(), batch, batch.firstShifted, batch.lastShifted + 1 - batch.firstShifted);
         drawRun(batch.state.get(), batch, batch.lastShifted + 1, end - batch.lastShifted - 1);
+    }
+    if (blendingOff_) {
+        glEnable(GL_BLEND);
+        blendingOff_ = false;
     }
     vertices_.clear();
     batches_.clear();

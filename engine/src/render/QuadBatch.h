@@ -29,14 +29,18 @@ public:
     bool createResources();
     void releaseResources();
 
-    // Starts a frame; `projection` (column-major 4x4) maps scene space to clip space. The frame is
+    // Starts a frame of the given pixels; `projection` (column-major 4x4) maps scene space to clip
+    // space. The frame is
     // cleared to black before the first draw, unless an opaque quad covers it all.
-    void begin(const float projection[16]);
+    void begin(const float projection[16], float frameWidth, float frameHeight);
     void addQuad(const Quad& quad, Texture* texture, ProgramState* state, Blend blend) override;
     // Draws what is still pending; returns the draw calls of the frame.
     int end();
     // The counts of the frame last ended.
     const render::FrameStats& stats() const { return stats_; }
+    // While on, each frame keeps the quads it sent, in frame pixels.
+    void recordQuads(bool on) { recording_ = on; }
+    const std::vector<render::FrameQuad>& recordedQuads() const { return recorded_; }
 
 private:
     struct GpuVertex {
@@ -48,6 +52,10 @@ private:
         unsigned texture = 0;
         ProgramState* state = nullptr;
         Blend blend = Blend::Premultiplied;
+        // A run of opaque pictures at full opacity replaces what lies under it whatever the blend,
+        // so it is drawn without blending: the rasteriser then never reads the frame under it. One
+        // quad that is not opaque makes its whole run blended rather than split it.
+        bool opaque = false;
         // Two states of one program with equal uniforms draw alike, so they share a batch.
         bool drawsLike(const BatchKey& other) const {
             return texture == other.texture && blend == other.blend &&
@@ -80,7 +88,8 @@ private:
     void applyProgram(ProgramState& state);
     // One draw call of `count` quads from quad `first` with the state, texture and blend given.
     void drawRun(ProgramState* state, const Batch& batch, int first, int count);
-    void applyBlend(Blend blend);
+    void applyBlend(const BatchKey& key);
+    void recordBatch(const Batch& batch);
 
     // 16-bit indices address at most 65536 vertices; a fuller frame is submitted in parts.
     static constexpr int kMaxQuads = 16384;
@@ -97,10 +106,14 @@ private:
     ProgramState* appliedState_ = nullptr;  // of the submission under way
     bool blendSet_ = false;
     Blend appliedBlend_ = Blend::Premultiplied;
+    bool blendingOff_ = false;  // of the submission under way
     bool clearPending_ = false;
     bool covered_ = false;  // an opaque quad of this frame covers it all
     std::vector<unsigned> boundTextures_;  // distinct textures of the frame, for the stats
     render::FrameStats stats_;
+    bool recording_ = false;
+    std::vector<render::FrameQuad> recorded_;
+    float frameWidth_ = 0, frameHeight_ = 0;
 };
 
 }  // namespace eng

@@ -204,6 +204,10 @@ void finishOffscreenFrame() {
 
 const FrameStats& lastFrameStats() { return state().batch.stats(); }
 
+void recordFrameQuads(bool on) { state().batch.recordQuads(on); }
+
+const std::vector<FrameQuad>& lastFrameQuads() { return state().batch.recordedQuads(); }
+
 int submitScene(Node* root, const View& view) {
     RenderState& s = state();
     if (!s.live) return 0;
@@ -218,7 +222,7 @@ int submitScene(Node* root, const View& view) {
 
     float projection[16];
     projectionFor(view, projection);
-    s.batch.begin(projection);
+    s.batch.begin(projection, frame.width, frame.height);
     if (root) root->visit(s.batch, Affine::identity());
     return s.batch.end();
 }

@@ -1,0 +1,25 @@
+// The slots that settled tiles hold, indexed once so a drop asks about each slot in constant time
+// instead of scanning every tile for every slot the dragged group would take.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "BoardGeometry.h"
+#include "BoardTile.h"
+
+class HeldSlots {
+public:
+    // Indexes every settled tile of `tiles`, whichever tile is listed at a slot first: a tile
+    // shuffled away or dropped unsnapped keeps stale coordinates that may name the same slot.
+    explicit HeldSlots(const std::vector<BoardTile>& tiles);
+
+    void hold(SlotCoord slot);
+    bool isHeld(SlotCoord slot) const;
+
+private:
+    static constexpr int kColumns = BoardGeometry::kEvenColumns;
+    std::array<bool, BoardGeometry::kRows * kColumns> grid{};
+    // Coordinates outside the grid are rare (a stale record at worst) and kept apart.
+    std::vector<SlotCoord> offGrid;
+};
