@@ -135,17 +135,19 @@ public:
     }
 
 private:
+    // A point of the target's group where the board's own hit test finds that group: the piece
+    // drawn on top is the one a finger takes, so a point under another group is no grab.
     static std::optional<eng::Vec2> grabPoint(const GroundNode& ground, const TileNode* target) {
         const eng::Size slot = ground.getTileSize();
-        const float offsets[][2] = {{0, 0.25f}, {-0.2f, 0.1f}, {0.2f, 0.1f}, {0, 0.4f}, {-0.1f, 0.3f}, {0.1f, 0.3f}};
-        for (const auto& o : offsets) {
-            const eng::Vec2 p = target->getPosition() + eng::Vec2(o[0] * slot.width, o[1] * slot.height);
-            bool covered = false;
-            for (const auto& tile : ground.getMovableTiles()) {
-                if (tile.get() == target) break;
-                if (tile->getGroup() != target->getGroup() && tile->isCollide(p)) covered = true;
+        const float offsets[][2] = {{0, 0.25f}, {-0.2f, 0.1f}, {0.2f, 0.1f}, {0, 0.4f}, {-0.1f, 0.3f}, {0.1f, 0.3f},
+                                    {0, 0.1f}, {-0.3f, 0.25f}, {0.3f, 0.25f}, {0, 0.5f}};
+        for (const auto& member : ground.getMovableTiles()) {
+            if (member->getGroup() != target->getGroup()) continue;
+            for (const auto& o : offsets) {
+                const eng::Vec2 p = member->getPosition() + eng::Vec2(o[0] * slot.width, o[1] * slot.height);
+                const TileNode* touched = ground.getTouchedTile(p);
+                if (touched && touched->getGroup() == target->getGroup()) return p;
             }
-            if (!covered && target->isCollide(p)) return p;
         }
         return std::nullopt;
     }
