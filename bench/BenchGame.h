@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "../engine/src/render/RenderSystem.h"
 #include "GameApplication.h"
 #include "GroundNode.h"
 #include "LevelManager.h"
@@ -29,14 +30,20 @@ constexpr float kFrameStep = 1.0f / 60.0f;
 
 class BenchGame {
 public:
-    BenchGame(int frameWidth, int frameHeight, unsigned seed = 1) {
+    // With `window` the frames are drawn in a shown window (a display is needed) and presented,
+    // as the game runs on a desktop; else on the offscreen surface.
+    BenchGame(int frameWidth, int frameHeight, unsigned seed = 1, bool window = false) : window_(window) {
         folder_ = (std::filesystem::temp_directory_path() / ("isopath-bench-" + std::to_string(getpid()))).string();
         eng::TestOptions options;
-        options.withGraphics = true;
+        options.withGraphics = !window;
         options.frameWidth = frameWidth;
         options.frameHeight = frameHeight;
         options.dataFolder = folder_;
         eng::Engine& engine = eng::Engine::createForTests(options);
+        if (window) {
+            engine.platform().setHeadless(false);
+            engine.createView("Isopath", app_.surfaceAttributes());
+        }
         eng::setLogToStderr(false);
         engine.platform().setLanguageOverride("en");
         eng::seedRandom(seed);
@@ -61,6 +68,7 @@ public:
             const auto start = std::chrono::steady_clock::now();
             engine().advance(kFrameStep);
             if (draw) engine().drawFrame();
+            if (draw && window_) eng::render::present();
             if (draw && frameTimes)
                 frameTimes->push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
@@ -153,6 +161,7 @@ private:
     }
 
     GameApplication app_;
+    bool window_ = false;
     std::string folder_;
     bool launched_ = false;
 };
