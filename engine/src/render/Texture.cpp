@@ -61,6 +61,16 @@ unsigned uploadPixels(const void* pixels, int width, int height, int channels, i
     return name;
 }
 
+// A worker thread that decodes. SDL keeps an error message per thread, made when a decode fails,
+// and frees it only for threads of its own, so the worker frees it as it ends.
+template <typename Work>
+std::thread startDecoder(Work work) {
+    return std::thread([work] {
+        work();
+        SDL_TLSCleanup();
+    });
+}
+
 struct SurfaceFree {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 };
@@ -246,7 +256,7 @@ void TextureCache::prefetchPages() {
         job->fullPath = page;
         job->folder = folder;
         PageDecode* raw = job.get();
-        job->worker = std::thread([raw] { raw->result = decodePicture(raw->fullPath); });
+        job->worker = startDecoder([raw] { raw->result = decodePicture(raw->fullPath); });
         pageDecodes_.push_back(std::move(job));
     }
 }
@@ -344,7 +354,7 @@ void TextureCache::startNextPrefetch() {
             decode();
             return;
         }
-        raw->worker = std::thread(decode);
+        raw->worker = startDecoder(decode);
         return;
     }
 }
