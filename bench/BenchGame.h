@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "../engine/src/render/RenderSystem.h"
 #include "GameApplication.h"
 #include "GroundNode.h"
 #include "LevelManager.h"
@@ -29,14 +30,20 @@ constexpr float kFrameStep = 1.0f / 60.0f;
 
 class BenchGame {
 public:
-    BenchGame(int frameWidth, int frameHeight, unsigned seed = 1) {
+    // With `window` the frames are drawn in a shown window (a display is needed) and presented,
+    // as the game runs on a desktop; else on the offscreen surface.
+    BenchGame(int frameWidth, int frameHeight, unsigned seed = 1, bool window = false) : window_(window) {
         folder_ = (std::filesystem::temp_directory_path() / ("isopath-bench-" + std::to_string(getpid()))).string();
         eng::TestOptions options;
-        options.withGraphics = true;
+        options.withGraphics = !window;
         options.frameWidth = frameWidth;
         options.frameHeight = frameHeight;
         options.dataFolder = folder_;
         eng::Engine& engine = eng::Engine::createForTests(options);
+        if (window) {
+            engine.platform().setHeadless(false);
+            engine.createView("Isopath", app_.surfaceAttributes());
+        }
         eng::setLogToStderr(false);
         engine.platform().setLanguageOverride("en");
         eng::seedRandom(seed);
@@ -61,6 +68,7 @@ public:
             const auto start = std::chrono::steady_clock::now();
             engine().advance(kFrameStep);
             if (draw) engine().drawFrame();
+            if (draw && window_) eng::render::present();
             if (draw && frameTimes)
                 frameTimes->push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
@@ -135,22 +143,25 @@ public:
     }
 
 private:
+    // A point of the target's group where the board's own hit test finds that group: the piece
+    // drawn on top is the one a finger takes, so a point under another group is no grab.
     static std::optional<eng::Vec2> grabPoint(const GroundNode& ground, const TileNode* target) {
         const eng::Size slot = ground.getTileSize();
-        const float offsets[][2] = {{0, 0.25f}, {-0.2f, 0.1f}, {0.2f, 0.1f}, {0, 0.4f}, {-0.1f, 0.3f}, {0.1f, 0.3f}};
-        for (const auto& o : offsets) {
-            const eng::Vec2 p = target->getPosition() + eng::Vec2(o[0] * slot.width, o[1] * slot.height);
-            bool covered = false;
-            for (const auto& tile : ground.getMovableTiles()) {
-                if (tile.get() == target) break;
-                if (tile->getGroup() != target->getGroup() && tile->isCollide(p)) covered = true;
+        const float offsets[][2] = {{0, 0.25f}, {-0.2f, 0.1f}, {0.2f, 0.1f}, {0, 0.4f}, {-0.1f, 0.3f}, {0.1f, 0.3f},
+                                    {0, 0.1f}, {-0.3f, 0.25f}, {0.3f, 0.25f}, {0, 0.5f}};
+        for (const auto& member : ground.getMovableTiles()) {
+            if (member->getGroup() != target->getGroup()) continue;
+            for (const auto& o : offsets) {
+                const eng::Vec2 p = member->getPosition() + eng::Vec2(o[0] * slot.width, o[1] * slot.height);
+                const TileNode* touched = ground.getTouchedTile(p);
+                if (touched && touched->getGroup() == target->getGroup()) return p;
             }
-            if (!covered && target->isCollide(p)) return p;
         }
         return std::nullopt;
     }
 
     GameApplication app_;
+    bool window_ = false;
     std::string folder_;
     bool launched_ = false;
 };

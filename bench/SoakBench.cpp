@@ -3,11 +3,14 @@
 // with real touches for five minutes of game time, switching the music off and on after every
 // level (each switch on starts the track again) while the 80 s track loops. Every frame is the update
 // and the finished draw. Counters: worst_ms, p999_ms (the 99.9th percentile), over_25ms (frames),
-// frames, levels, and first_ms (the launch's first frame, not counted in the others).
+// frames, levels, and first_ms (the launch's first frame, not counted in the others). With
+// ISOPATH_BENCH_WINDOW=1 the session runs in a shown window and presents every frame (a display
+// is needed, e.g. `xvfb-run -s "-screen 0 1280x1024x24"`).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "AudioManager.h"
@@ -25,7 +28,8 @@ void BM_Soak(benchmark::State& state) {
     std::vector<double> times;
     int levels = 0;
     for (auto _ : state) {
-        bench::BenchGame game(360, 640, 5);
+        const char* window = std::getenv("ISOPATH_BENCH_WINDOW");
+        bench::BenchGame game(360, 640, 5, window && std::string(window) == "1");
         if (!game.launched() || !game.engine().audio().open(false)) {
             state.SkipWithError("no game or no audio output");
             return;

@@ -56,6 +56,10 @@ bool GameApplication::onLaunched() {
     // Strings come first: the view's window name is a localised text.
     StringManager::getInstance()->initManager();
     ServiceManager::getInstance()->initManager();
+    // The atlas pages decode on worker threads while the GL context is set up, which takes as
+    // long; the resolution is chosen again once the surface gives its real size.
+    chooseResourceFolder(engine.view().getFrameSize().width);
+    engine.textures().prefetchPages();
     initOpenGL();
     initFrameLoop();
     initMultiResolution();
@@ -101,10 +105,15 @@ void GameApplication::initMultiResolution() {
     eng::Engine& engine = eng::Engine::get();
     eng::View& view = engine.view();
     view.setDesignResolution(kDesignWidth, kDesignHeight);
-    const ResourceChoice choice = chooseResources(view.getFrameSize().width);
-    view.setContentScaleFactor(choice.contentScale);
+    view.setContentScaleFactor(chooseResourceFolder(view.getFrameSize().width).contentScale);
+    engine.textures().prefetchPages();
+}
+
+GameApplication::ResourceChoice GameApplication::chooseResourceFolder(float frameWidth) {
+    const ResourceChoice choice = chooseResources(frameWidth);
     // The resource root stays searched behind the folder, for fonts, sounds and string tables.
-    engine.files().setSearchPaths({choice.folder});
+    eng::Engine::get().files().setSearchPaths({choice.folder});
+    return choice;
 }
 
 void GameApplication::initManagers() {

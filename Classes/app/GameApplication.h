@@ -40,6 +40,8 @@ private:
     void initOpenGL();
     void initFrameLoop();
     void initMultiResolution();
+    // Searches the resource set for the frame width first; its choice.
+    static ResourceChoice chooseResourceFolder(float frameWidth);
     void initManagers();
     void initBeginScene();
     // The scene the game runs from launch to the end of the process.

@@ -60,21 +60,29 @@ protected:
 
 }  // namespace
 
+// Decoded when first used, and decoded ahead on a worker (as at launch, while the GL context is
+// set up): the same texels either way.
 TEST_F(AtlasTest, PicturesOfOnePageDrawFromTheirRectanglesInOneCall) {
-    writeAtlas(kGoodAtlas);
-    Handle<Sprite> red = place(Sprite::create("red.png"), {50, 50});
-    Handle<Sprite> quad = place(Sprite::create("quad.png"), {100, 50});
-    ASSERT_TRUE(red && quad);
-    EXPECT_EQ(red->getTexture()->page(), quad->getTexture()->page());
-    EXPECT_EQ(Size(16, 16), red->getContentSize());
-    EXPECT_EQ("red.png", red->getFileName());
-    EXPECT_EQ(1, draw());
-    // Edge texels too: a rectangle off by one texel would show the grey around it.
-    for (Vec2 p : {Vec2(50.5f, 50.5f), Vec2(65.5f, 65.5f), Vec2(58, 58)}) EXPECT_TRUE(colorNear(kRed, pixelAt(p.x, p.y)));
-    EXPECT_TRUE(colorNear(kRed, pixelAt(100.5f, 65.5f)));     // top left
-    EXPECT_TRUE(colorNear(kGreen, pixelAt(115.5f, 65.5f)));   // top right
-    EXPECT_TRUE(colorNear(kBlue, pixelAt(115.5f, 50.5f)));    // lower right
-    EXPECT_TRUE(colorNear(kYellow, pixelAt(100.5f, 50.5f)));  // lower left
+    for (const bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "page decoded ahead" : "page decoded on first use");
+        TearDown();
+        SetUp();
+        writeAtlas(kGoodAtlas);
+        if (ahead) Engine::get().textures().prefetchPages();
+        Handle<Sprite> red = place(Sprite::create("red.png"), {50, 50});
+        Handle<Sprite> quad = place(Sprite::create("quad.png"), {100, 50});
+        ASSERT_TRUE(red && quad);
+        EXPECT_EQ(red->getTexture()->page(), quad->getTexture()->page());
+        EXPECT_EQ(Size(16, 16), red->getContentSize());
+        EXPECT_EQ("red.png", red->getFileName());
+        EXPECT_EQ(1, draw());
+        // Edge texels too: a rectangle off by one texel would show the grey around it.
+        for (Vec2 p : {Vec2(50.5f, 50.5f), Vec2(65.5f, 65.5f), Vec2(58, 58)}) EXPECT_TRUE(colorNear(kRed, pixelAt(p.x, p.y)));
+        EXPECT_TRUE(colorNear(kRed, pixelAt(100.5f, 65.5f)));     // top left
+        EXPECT_TRUE(colorNear(kGreen, pixelAt(115.5f, 65.5f)));   // top right
+        EXPECT_TRUE(colorNear(kBlue, pixelAt(115.5f, 50.5f)));    // lower right
+        EXPECT_TRUE(colorNear(kYellow, pixelAt(100.5f, 50.5f)));  // lower left
+    }
 }
 
 TEST_F(AtlasTest, SubRectanglesAndNineSlicesOfAPagePictureKeepTheirTexels) {
@@ -115,11 +123,12 @@ TEST_F(AtlasTest, AnAtlasThatCannotBeUsedLeavesThePicturesToTheirOwnFiles) {
         {"page of another size", R"({"pages": [{"file": "atlas_0.png", "width": 80, "height": 24}],
             "frames": {"red.png": {"page": 0, "x": 2, "y": 2, "w": 16, "h": 16}}})", true, "Could not use atlas page"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const Case& c : cases) for (const bool ahead : {false, true}) {
+        SCOPED_TRACE(std::string(c.name) + (ahead ? ", page decoded ahead" : ""));
         TearDown();
         SetUp();
         writeAtlas(c.json, c.withPage);
+        if (ahead) Engine::get().textures().prefetchPages();
         Handle<Sprite> red = place(Sprite::create("red.png"), {50, 50});
         ASSERT_TRUE(red);
         EXPECT_EQ(nullptr, red->getTexture()->page());

@@ -96,6 +96,38 @@ TEST_F(PrefetchTest, APictureWithoutAlphaIsOpaqueAndOneWithAlphaIsNot) {
     EXPECT_FALSE(clearPng->isOpaque());
 }
 
+// The decoder pads the rows of a picture without alpha to four bytes; the texture must follow
+// the padding, decoded here or ahead, or every row after the first slides sideways.
+TEST_F(PrefetchTest, APictureWithoutAlphaOfOddWidthDrawsUnsheared) {
+    const Color4 columns[] = {kRed, kGreen, kBlue, kWhite, kBlack};
+    constexpr int kWidth = 5, kHeight = 6;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 24, SDL_PIXELFORMAT_RGB24);
+    ASSERT_TRUE(surface);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const SDL_Rect texel{x, y, 1, 1};
+            SDL_FillRect(surface, &texel, SDL_MapRGB(surface->format, columns[x].r, columns[x].g, columns[x].b));
+        }
+    ASSERT_EQ(0, IMG_SavePNG(surface, (folder() + "/odd.png").c_str()));
+    SDL_FreeSurface(surface);
+    for (const bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "decoded ahead" : "decoded on first use");
+        Engine::get().textures().clear();
+        if (ahead) Engine::get().textures().prefetch("odd.png");
+        Handle<Sprite> sprite = Sprite::create("odd.png");
+        ASSERT_TRUE(sprite);
+        EXPECT_TRUE(sprite->getTexture()->isOpaque());
+        sprite->setAnchorPoint({0, 0});
+        sprite->setPosition({40, 40});
+        scene().removeAllChildren();
+        scene().addChild(sprite);
+        draw();
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                EXPECT_TRUE(colorNear(columns[x], pixelAt(40.5f + x, 40.5f + y))) << "texel " << x << ", " << y;
+    }
+}
+
 TEST_F(PrefetchTest, AMissingPictureIsLoggedWhenPrefetched) {
     Engine::get().textures().prefetch("nowhere.jpg");
     EXPECT_TRUE(logContains("Could not load picture : nowhere.jpg"));

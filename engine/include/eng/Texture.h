@@ -89,6 +89,12 @@ public:
     // (adoptPrefetched). A get() of a picture whose decode has not finished waits for it. Without
     // graphics it does nothing.
     void prefetch(const std::string& name);
+    // Starts decoding the pages of the atlas found first in the search paths on worker threads,
+    // one a page, and drops pages started earlier for another folder. A page is uploaded when a
+    // picture on it is first asked for, waiting only for what is left of its decode. Needs no
+    // graphics yet, so the decode can run while the GL context is being set up; without worker
+    // threads (the browser) it does nothing and pages decode on first use.
+    void prefetchPages();
     // Uploads one picture whose decode has finished and starts the next decode; false when no
     // picture was uploaded.
     bool adoptPrefetched();
@@ -105,6 +111,11 @@ public:
 private:
     struct Prefetch;
     using PrefetchList = std::vector<std::unique_ptr<Prefetch>>;
+    struct PageDecode;
+    // The page decoded ahead by prefetchPages, uploaded; null when it was not asked for or
+    // could not be decoded.
+    Handle<Texture> takeDecodedPage(const std::string& pagePath);
+    void dropPageDecodes(const std::string& keptFolder);
     // The texture of the file at `fullPath`, decoded on its own; null when unreadable.
     Handle<Texture> load(const std::string& fullPath);
     Handle<Texture> fromDecoded(const DecodedPicture& picture, const std::string& fullPath);
@@ -118,6 +129,7 @@ private:
     std::map<std::string, Handle<Texture>> cache_;
     std::unique_ptr<AtlasIndex> atlases_;
     PrefetchList prefetches_;  // in the order asked
+    std::vector<std::unique_ptr<PageDecode>> pageDecodes_;
     Handle<Texture> textAreaPage_;
     Rect textArea_;
 };

@@ -23,7 +23,9 @@ namespace {
 // The decoder's output format only decides the sample rate the length is counted in.
 constexpr int kDecodeFrequency = 44100;
 constexpr int kDecodeChannels = 2;
-constexpr int kDecodeChunkSamples = 1024;
+// Closing SDL's audio waits about three buffers for its thread to drain; a short buffer keeps the
+// end of a headless run quick (the dummy driver plays nothing, so no size is too small to hear).
+constexpr int kDecodeChunkSamples = 256;
 // A voice ends in the tick whose time reaches its length; this absorbs float rounding of dt.
 constexpr double kEndTolerance = 1e-6;
 

@@ -16,6 +16,7 @@
 #include "eng/Action.h"
 #include "eng/Log.h"
 #include "eng/Node.h"
+#include "platform/Target.h"
 #include "render/RenderSystem.h"
 
 #ifndef ISOPATH_TEST_RESOURCE_ROOT
@@ -185,6 +186,8 @@ Engine& Engine::get() {
 }
 
 Engine& Engine::create() {
+    static const bool tuned = (target::tuneAllocator(), true);
+    (void)tuned;
     destroy();
     instance() = std::make_unique<Engine>();
     return *instance();

@@ -42,6 +42,10 @@ uint32_t windowFlags();
 // the command line decides (the desktop).
 bool hostWindowSize(int& width, int& height);
 
+// Set once at the engine's start: large blocks (decoded pictures, tens of MB at a time) go back
+// to the system as soon as they are freed, so the peak stays near what is really in use.
+void tuneAllocator();
+
 // A file in the data folder was written: the web copies the folder to the browser's storage.
 void storedFilesChanged();
 

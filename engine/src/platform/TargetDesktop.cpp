@@ -4,6 +4,10 @@
 
 #include <SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace eng::target {
 
 // Background and foreground come from the window's own events (EventPump).
@@ -22,5 +26,15 @@ uint32_t windowFlags() { return SDL_WINDOW_RESIZABLE; }
 bool hostWindowSize(int&, int&) { return false; }
 
 void storedFilesChanged() {}
+
+void tuneAllocator() {
+#if defined(__GLIBC__)
+    // glibc raises its threshold for mapping a block of its own to the size of each large block
+    // freed, so after one 16 MB atlas page every later picture came from the heap, whose freed
+    // middle stays resident. A fixed threshold keeps each picture in a mapping of its own.
+    constexpr int kOwnMappingBytes = 1 << 20;
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+#endif
+}
 
 }  // namespace eng::target

@@ -59,6 +59,9 @@ bool hostWindowSize(int& width, int& height) {
     return width > 0 && height > 0;
 }
 
+// The browser's allocator has nothing to tune.
+void tuneAllocator() {}
+
 void storedFilesChanged() {
     EM_ASM({
         if (Module['isopathStoreFiles']) Module['isopathStoreFiles']();

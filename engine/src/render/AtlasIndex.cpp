@@ -32,6 +32,8 @@ std::optional<AtlasFrame> AtlasIndex::find(const std::string& folder, const std:
     return frame->second;
 }
 
+std::vector<std::string> AtlasIndex::pages(const std::string& folder) { return atlasOf(folder).pages; }
+
 std::optional<AtlasFrame> AtlasIndex::textArea(const std::string& folder) { return atlasOf(folder).text; }
 
 AtlasIndex::Atlas AtlasIndex::read(const std::string& folder) const {
@@ -102,6 +104,7 @@ AtlasIndex::Atlas AtlasIndex::read(const std::string& folder) const {
         atlas.text = rectangle("the text area", *area);
         if (!atlas.text) return bad(why);
     }
+    for (const Page& sheet : sheets) atlas.pages.push_back(sheet.path);
     return atlas;
 }
 

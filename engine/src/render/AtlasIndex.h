@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -22,6 +23,8 @@ public:
     // The frame of the picture `fileName` in the atlas of `folder`, read on first use. A folder
     // without an atlas, or whose atlas cannot be read (logged once), has no frames.
     std::optional<AtlasFrame> find(const std::string& folder, const std::string& fileName);
+    // The full paths of the pages of the atlas of `folder`, in page order (none without an atlas).
+    std::vector<std::string> pages(const std::string& folder);
     // The clear area the atlas of `folder` keeps for text, if it has one.
     std::optional<AtlasFrame> textArea(const std::string& folder);
     void clear() { folders_.clear(); }
@@ -30,6 +33,7 @@ private:
     struct Atlas {
         std::map<std::string, AtlasFrame> frames;
         std::optional<AtlasFrame> text;
+        std::vector<std::string> pages;
     };
     const Atlas& atlasOf(const std::string& folder);
     Atlas read(const std::string& folder) const;

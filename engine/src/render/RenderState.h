@@ -25,6 +25,7 @@ struct RenderState {
     bool headless = false;    // nothing presents the frames, so the driver's queue needs a flush
     bool glLibraryPinned = false;  // our own hold on SDL's GL library
     bool imageLibraryStarted = false;
+    bool firstFrameSubmitted = false;  // since the surface opened
 
     FontCache fonts;
     ShaderCache shaders;

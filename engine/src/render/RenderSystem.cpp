@@ -141,6 +141,7 @@ bool openSurface(const SurfaceConfig& config) {
 
     ++s.generation;
     s.live = true;
+    s.firstFrameSubmitted = false;
     s.headless = config.headless;
     s.shaders.clear();
     s.textPages.reset();
@@ -211,8 +212,10 @@ const std::vector<FrameQuad>& lastFrameQuads() { return state().batch.recordedQu
 int submitScene(Node* root, const View& view) {
     RenderState& s = state();
     if (!s.live) return 0;
-    // One picture decoded in the background a frame, so uploads never pile up in one frame.
-    Engine::get().textures().adoptPrefetched();
+    // One picture decoded in the background a frame, so uploads never pile up in one frame; not
+    // in the first, which waits for nothing it does not draw (a picture decoded ahead is for later).
+    if (s.firstFrameSubmitted) Engine::get().textures().adoptPrefetched();
+    s.firstFrameSubmitted = true;
     Size frame = view.getFrameSize();
     if (frame.width <= 0 || frame.height <= 0) return 0;
     glViewport(0, 0, static_cast<GLsizei>(frame.width), static_cast<GLsizei>(frame.height));

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -25,9 +26,9 @@ namespace {
 
 // Blending is (ONE, ONE_MINUS_SRC_ALPHA), so texels must carry colour already scaled by alpha.
 // Returns whether every texel was opaque.
-bool premultiply(std::vector<uint8_t>& rgba) {
+bool premultiplyRow(uint8_t* rgba, size_t texels) {
     bool opaque = true;
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+    for (size_t i = 0; i < texels * 4; i += 4) {
         unsigned a = rgba[i + 3];
         if (a == 255) continue;
         opaque = false;
@@ -36,7 +37,15 @@ bool premultiply(std::vector<uint8_t>& rgba) {
     return opaque;
 }
 
-unsigned uploadPixels(const void* pixels, int width, int height, int channels) {
+// The row alignment GL is told, so rows are read with the picture's own pitch (no repacking).
+int unpackAlignment(int rowBytes, int pitch) {
+    for (int alignment : {8, 4, 2}) {
+        if ((rowBytes + alignment - 1) / alignment * alignment == pitch) return alignment;
+    }
+    return 1;
+}
+
+unsigned uploadPixels(const void* pixels, int width, int height, int channels, int alignment = 1) {
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
@@ -45,19 +54,36 @@ unsigned uploadPixels(const void* pixels, int width, int height, int channels) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
     const GLenum format = channels == 3 ? GL_RGB : GL_RGBA;
     glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     return name;
 }
 
+// A worker thread that decodes. SDL keeps an error message per thread, made when a decode fails,
+// and frees it only for threads of its own, so the worker frees it as it ends.
+template <typename Work>
+std::thread startDecoder(Work work) {
+    return std::thread([work] {
+        work();
+        SDL_TLSCleanup();
+    });
+}
+
+struct SurfaceFree {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
 }  // namespace
 
-// A picture decoded to tightly packed rows, top to bottom: RGB for pictures without an alpha
-// channel (the JPEG backgrounds: a quarter less memory, and nothing to premultiply), else RGBA
-// with premultiplied colour.
+// A picture decoded top to bottom: RGB for pictures without an alpha channel (the JPEG
+// backgrounds: a quarter less memory, and nothing to premultiply), else RGBA with premultiplied
+// colour. The decoder's own surface is kept as it is when it already has that layout, so a page
+// of 16 MB is not copied twice more on its way to GL.
 struct DecodedPicture {
-    std::vector<uint8_t> pixels;
+    SurfacePtr surface;
     int width = 0, height = 0, channels = 4;
     bool opaque = false;
     bool ok = false;
@@ -67,30 +93,50 @@ namespace {
 
 DecodedPicture decodePicture(const std::string& fullPath) {
     DecodedPicture out;
-    SDL_Surface* loaded = IMG_Load(fullPath.c_str());
+    SurfacePtr loaded(IMG_Load(fullPath.c_str()));
     if (!loaded) return out;
     const bool hasAlpha = loaded->format->Amask != 0 || loaded->format->palette != nullptr ||
-                          SDL_HasColorKey(loaded) == SDL_TRUE;
+                          SDL_HasColorKey(loaded.get()) == SDL_TRUE;
     out.channels = hasAlpha ? 4 : 3;
-    SDL_Surface* converted =
-        SDL_ConvertSurfaceFormat(loaded, hasAlpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24, 0);
-    SDL_FreeSurface(loaded);
-    if (!converted) return out;
-    out.width = converted->w;
-    out.height = converted->h;
-    const size_t rowBytes = static_cast<size_t>(out.width) * out.channels;
-    out.pixels.resize(rowBytes * static_cast<size_t>(out.height));
-    SDL_LockSurface(converted);
-    for (int row = 0; row < out.height; ++row) {
-        std::memcpy(&out.pixels[static_cast<size_t>(row) * rowBytes],
-                    static_cast<const uint8_t*>(converted->pixels) + static_cast<size_t>(row) * converted->pitch,
-                    rowBytes);
+    const Uint32 wanted = hasAlpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24;
+    if (loaded->format->format != wanted) loaded.reset(SDL_ConvertSurfaceFormat(loaded.get(), wanted, 0));
+    if (!loaded) return out;
+    out.width = loaded->w;
+    out.height = loaded->h;
+    out.opaque = true;
+    if (hasAlpha) {
+        SDL_LockSurface(loaded.get());
+        for (int row = 0; row < out.height; ++row) {
+            uint8_t* pixels = static_cast<uint8_t*>(loaded->pixels) + static_cast<size_t>(row) * loaded->pitch;
+            out.opaque = premultiplyRow(pixels, static_cast<size_t>(out.width)) && out.opaque;
+        }
+        SDL_UnlockSurface(loaded.get());
     }
-    SDL_UnlockSurface(converted);
-    SDL_FreeSurface(converted);
-    out.opaque = hasAlpha ? premultiply(out.pixels) : true;
+    out.surface = std::move(loaded);
     out.ok = out.width > 0 && out.height > 0;
     return out;
+}
+
+unsigned uploadDecoded(const DecodedPicture& picture) {
+    SDL_Surface* surface = picture.surface.get();
+    const int rowBytes = picture.width * picture.channels;
+    SDL_LockSurface(surface);
+    unsigned name = 0;
+    const int alignment = unpackAlignment(rowBytes, surface->pitch);
+    if ((rowBytes + alignment - 1) / alignment * alignment == surface->pitch) {
+        name = uploadPixels(surface->pixels, picture.width, picture.height, picture.channels, alignment);
+    } else {
+        // A pitch GL cannot be told about: the rows are packed first.
+        std::vector<uint8_t> packed(static_cast<size_t>(rowBytes) * static_cast<size_t>(picture.height));
+        for (int row = 0; row < picture.height; ++row) {
+            std::memcpy(&packed[static_cast<size_t>(row) * rowBytes],
+                        static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(row) * surface->pitch,
+                        static_cast<size_t>(rowBytes));
+        }
+        name = uploadPixels(packed.data(), picture.width, picture.height, picture.channels);
+    }
+    SDL_UnlockSurface(surface);
+    return name;
 }
 
 }  // namespace
@@ -181,9 +227,61 @@ struct TextureCache::Prefetch {
     Handle<Texture> texture;
 };
 
+// An atlas page decoding on its worker thread since prefetchPages().
+struct TextureCache::PageDecode {
+    std::string fullPath;
+    std::string folder;
+    std::thread worker;
+    DecodedPicture result;
+};
+
 TextureCache::TextureCache() : atlases_(std::make_unique<AtlasIndex>()) {}
 
-TextureCache::~TextureCache() { dropPrefetches(); }
+TextureCache::~TextureCache() {
+    dropPrefetches();
+    dropPageDecodes({});
+}
+
+void TextureCache::prefetchPages() {
+    if (!target::hasThreads()) return;
+    const std::string atlas = Engine::get().files().fullPathFor(AtlasIndex::kFileName);
+    const std::string folder = atlas.empty() ? std::string() : std::filesystem::path(atlas).parent_path().string();
+    dropPageDecodes(folder);
+    if (folder.empty()) return;
+    render::ensureImageLibrary();
+    for (const std::string& page : atlases_->pages(folder)) {
+        const bool started = std::any_of(pageDecodes_.begin(), pageDecodes_.end(),
+                                         [&](const std::unique_ptr<PageDecode>& job) { return job->fullPath == page; });
+        if (started || cache_.count(page)) continue;
+        auto job = std::make_unique<PageDecode>();
+        job->fullPath = page;
+        job->folder = folder;
+        PageDecode* raw = job.get();
+        job->worker = startDecoder([raw] { raw->result = decodePicture(raw->fullPath); });
+        pageDecodes_.push_back(std::move(job));
+    }
+}
+
+void TextureCache::dropPageDecodes(const std::string& keptFolder) {
+    for (auto it = pageDecodes_.begin(); it != pageDecodes_.end();) {
+        if (!keptFolder.empty() && (*it)->folder == keptFolder) {
+            ++it;
+            continue;
+        }
+        if ((*it)->worker.joinable()) (*it)->worker.join();
+        it = pageDecodes_.erase(it);
+    }
+}
+
+Handle<Texture> TextureCache::takeDecodedPage(const std::string& pagePath) {
+    auto it = std::find_if(pageDecodes_.begin(), pageDecodes_.end(),
+                           [&](const std::unique_ptr<PageDecode>& job) { return job->fullPath == pagePath; });
+    if (it == pageDecodes_.end()) return nullptr;
+    std::unique_ptr<PageDecode> job = std::move(*it);
+    pageDecodes_.erase(it);
+    if (job->worker.joinable()) job->worker.join();
+    return job->result.ok ? fromDecoded(job->result, job->fullPath) : nullptr;
+}
 
 Handle<Texture> TextureCache::textArea(Rect& area) const {
     if (!textAreaPage_ || !textAreaPage_->isUploaded()) return nullptr;
@@ -193,6 +291,7 @@ Handle<Texture> TextureCache::textArea(Rect& area) const {
 
 void TextureCache::clear() {
     dropPrefetches();
+    dropPageDecodes({});
     textAreaPage_.reset();
     cache_.clear();
     atlases_->clear();
@@ -256,7 +355,7 @@ void TextureCache::startNextPrefetch() {
             decode();
             return;
         }
-        raw->worker = std::thread(decode);
+        raw->worker = startDecoder(decode);
         return;
     }
 }
@@ -339,7 +438,7 @@ Handle<Texture> TextureCache::fromDecoded(const DecodedPicture& picture, const s
             return nullptr;
         }
         texture = makeObject<Texture>();
-        texture->glName_ = uploadPixels(picture.pixels.data(), picture.width, picture.height, picture.channels);
+        texture->glName_ = uploadDecoded(picture);
         texture->contextGeneration_ = render::contextGeneration();
     } else {
         // Without graphics the size alone still gives sprites their right size.
@@ -360,7 +459,8 @@ Handle<Texture> TextureCache::onPage(const AtlasFrame& frame, const std::string&
         if (found != cache_.end() && found->second->isUploaded()) {
             page = found->second;
         } else {
-            page = load(frame.pagePath);
+            page = takeDecodedPage(frame.pagePath);
+            if (!page) page = load(frame.pagePath);
             if (page) cache_[frame.pagePath] = page;
         }
         if (!page || page->pixelWidth() != frame.pageWidth || page->pixelHeight() != frame.pageHeight) {
