@@ -124,7 +124,9 @@ TEST_F(PrefetchTest, APictureWithoutAlphaOfOddWidthDrawsUnsheared) {
         draw();
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
-                EXPECT_TRUE(colorNear(columns[x], pixelAt(40.5f + x, 40.5f + y))) << "texel " << x << ", " << y;
+                EXPECT_TRUE(colorNear(columns[x],
+                                      pixelAt(40.5f + static_cast<float>(x), 40.5f + static_cast<float>(y))))
+                    << "texel " << x << ", " << y;
     }
 }
 
