@@ -253,7 +253,8 @@ TEST(AudioMixer, ALongFileStreamsAndBehavesLikeAnyVoice) {
     TempFolder root;
     // 1.4 s at 96 kHz: past the size from which files stream.
     writeWav(root / "res/sounds/track.wav", 1.4, 96000);
-    writeWav(root / "res/sounds/other.wav", 1.4, 96000);
+    // Longer than the track, so it is surely still playing when the track has finished.
+    writeWav(root / "res/sounds/other.wav", 4.0, 96000);
     Engine* started = startMixer(root);
     if (!started) GTEST_SKIP() << "no audio output";
     Engine& engine = *started;
