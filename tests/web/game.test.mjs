@@ -29,15 +29,9 @@ async function onPhone(phone, body) {
 
 const levelNode = (state, level) => find(state.scene, (n) => n.type === 'LevelNode' && n.level === level);
 
-// The touch play of levels 1-3 still misses a grab now and then on a loaded machine (its model of
-// which group a point lifts is not yet the board's frontmost-piece rule); ISOPATH_BROWSER_TOUCH_PLAY=off
-// leaves it out where a flake would block everything else.
-const touchPlay = process.env.ISOPATH_BROWSER_TOUCH_PLAY !== 'off';
-
 for (const phone of phones) {
   describe(`on a ${phone.name} phone`, () => {
-    test('levels 1 to 3 clear by touch, and after a reload the level list marks level 4',
-         { skip: touchPlay ? false : 'ISOPATH_BROWSER_TOUCH_PLAY=off' }, async () => {
+    test('levels 1 to 3 clear by touch, and after a reload the level list marks level 4', async (t) => {
       await onPhone(phone, async (game) => {
         const state = await game.open(`${server.url}?lang=en`);
         const folder = phone.width * phone.scale > 640 ? '/res/HDR' : '/res/HD';
@@ -45,8 +39,9 @@ for (const phone of phones) {
         assert.ok(await game.toLevelList(), 'the level list came in');
         await game.startLevel(1);
         for (const level of [1, 2, 3]) {
-          await game.solveBoard();
-          assert.ok(await game.waitFor('CLEAR_LEVEL_DONE', 20), `level ${level} was cleared`);
+          const { drags, retries } = await game.solveBoard(level);
+          t.diagnostic(`level ${level}: ${drags} drags, ${retries.length} lifts tried again${retries.map((r) => `; ${r}`).join('')}`);
+          assert.ok(await game.waitFor('CLEAR_LEVEL_DONE', 60), `level ${level} was cleared`);
           const cleared = await game.waitUntil((s) => s.settings.VOLUME_MUSIC === level, 5);
           assert.ok(cleared, `level ${level} is saved`);
           if (level < 3) {
@@ -57,10 +52,10 @@ for (const phone of phones) {
               const popup = find(s.scene, (n) => n.type === 'ClearLevelLayer');
               return popup && !popup.actions && find(popup, next) && !find(popup, next).actions;
             };
-            assert.ok(await game.waitUntil(popupStill, 15), 'the popup came to rest');
-            await game.tapNode(next, 0.1);
-            assert.ok(await game.waitFor('NEXT_LEVEL_DONE'), `level ${level + 1} was revealed`);
-            await game.boardAtRest();
+            assert.ok(await game.waitUntil(popupStill, 30), 'the popup came to rest');
+            const inPopup = (s) => find(find(s.scene, (n) => n.type === 'ClearLevelLayer'), next);
+            assert.ok(await game.tapUntilPosted(inPopup, 'NEXT_LEVEL'), 'the next button was taken');
+            assert.ok(await game.waitFor('NEXT_LEVEL_DONE', 60), `level ${level + 1} was revealed`);
           }
         }
         await game.storedFiles();
