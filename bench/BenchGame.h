@@ -13,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "../engine/src/render/RenderSystem.h"
 #include "GameApplication.h"
 #include "GroundNode.h"
 #include "LevelManager.h"
@@ -23,6 +22,7 @@
 #include "eng/Engine.h"
 #include "eng/Log.h"
 #include "eng/Random.h"
+#include "eng/Renderer.h"
 
 namespace bench {
 
