@@ -10,8 +10,8 @@
 
 class HeldSlots {
 public:
-    // Indexes every settled tile of `tiles`, whichever tile is listed at a slot first: a tile
-    // shuffled away or dropped unsnapped keeps stale coordinates that may name the same slot.
+    // Indexes every settled tile of `tiles`: any of them holds its slot, even where a tile shuffled
+    // away or dropped unsnapped keeps stale coordinates that name the same slot as another.
     explicit HeldSlots(const std::vector<BoardTile>& tiles);
 
     void hold(SlotCoord slot);

@@ -37,12 +37,13 @@ bool premultiplyRow(uint8_t* rgba, size_t texels) {
     return opaque;
 }
 
-// The row alignment GL is told, so rows are read with the picture's own pitch (no repacking).
+// The row alignment GL is told, so rows are read with the picture's own pitch (no repacking);
+// 0 when no alignment GL knows gives that pitch.
 int unpackAlignment(int rowBytes, int pitch) {
-    for (int alignment : {8, 4, 2}) {
+    for (int alignment : {8, 4, 2, 1}) {
         if ((rowBytes + alignment - 1) / alignment * alignment == pitch) return alignment;
     }
-    return 1;
+    return 0;
 }
 
 unsigned uploadPixels(const void* pixels, int width, int height, int channels, int alignment = 1) {
@@ -123,7 +124,7 @@ unsigned uploadDecoded(const DecodedPicture& picture) {
     SDL_LockSurface(surface);
     unsigned name = 0;
     const int alignment = unpackAlignment(rowBytes, surface->pitch);
-    if ((rowBytes + alignment - 1) / alignment * alignment == surface->pitch) {
+    if (alignment != 0) {
         name = uploadPixels(surface->pixels, picture.width, picture.height, picture.channels, alignment);
     } else {
         // A pitch GL cannot be told about: the rows are packed first.
