@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the release-tests preset, installs it with apt-get, checks the
-# installed files and runs the installed game (--version, then a short headless scripted run that
+# installed files (the launcher in bin/ loading only the C runtime, the game in libexec/) and runs
+# the installed game through the launcher (--version, then a short headless scripted run that
 # reaches the level list and writes a dump), then removes the package again.
 # Uses sudo when not run as root.
 set -euo pipefail
@@ -37,7 +38,18 @@ trap cleanup EXIT
 
 $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb" >/dev/null
 program=/usr/bin/isopath
-[ -x "$program" ] || fail "$program is missing after the install"
+game=/usr/libexec/isopath/isopath-game
+for file in "$program" "$game"; do
+  [ -x "$file" ] || fail "$file is missing after the install"
+done
+# The launcher exists to start the game before any of the game's libraries is loaded.
+needed=$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ')
+for library in $needed; do
+  case "$library" in
+    libc.so.* | libstdc++.so.* | libgcc_s.so.* | libm.so.*) ;;
+    *) fail "the launcher $program loads $library (it needs: $needed)" ;;
+  esac
+done
 for file in /usr/share/isopath/res/locales/en.xml /usr/share/isopath/res/fonts/GodoM.ttf \
     /usr/share/isopath/res/HD/title.png /usr/share/applications/isopath.desktop \
     /usr/share/metainfo/isopath.metainfo.xml /usr/share/icons/hicolor/48x48/apps/isopath.png \
@@ -64,11 +76,27 @@ dump $work/after-tap.json
 quit
 SCRIPT
 log=$work/run.log
-if ! (cd "$work" && "$program" --headless --window 320x480 --data-dir "$work/data" \
-    --script "$work/run.script" >"$log" 2>&1); then
+(cd "$work" && exec "$program" --headless --window 320x480 --data-dir "$work/data" \
+    --script "$work/run.script" >"$log" 2>&1) &
+run=$!
+# The launcher becomes the game in the same process: catch it as the game, with its tuning.
+started=""
+for _ in $(seq 500); do
+  if [ "$(readlink "/proc/$run/exe" 2>/dev/null)" = "$game" ]; then
+    started=$(tr '\0' '\n' <"/proc/$run/environ")
+    break
+  fi
+  sleep 0.01
+done
+status=0
+wait "$run" || status=$?
+if [ "$status" -ne 0 ]; then
   cat "$log" >&2
-  fail "the headless run of the installed game failed"
+  fail "the headless run of the installed game failed (exit status $status)"
 fi
+[ -n "$started" ] || fail "$program did not start $game"
+grep -qx 'GLIBC_TUNABLES=glibc.malloc.hugetlb=1' <<<"$started" ||
+  fail "the launcher started the game without GLIBC_TUNABLES=glibc.malloc.hugetlb=1"
 if grep -qi "could not\|no res/" "$log"; then
   cat "$log" >&2
   fail "the installed game missed some of its resources"

@@ -2,7 +2,6 @@
 #include "eng/Application.h"
 
 int main(int argc, char** argv) {
-    eng::prepareProcess(argv);
     GameApplication app;
     return eng::runApplication(app, argc, argv, ISOPATH_VERSION);
 }

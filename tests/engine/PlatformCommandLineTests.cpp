@@ -169,7 +169,8 @@ TEST(PlatformResourceRoot, FoundBesideTheProgramOrInTheInstalledLayout) {
     };
     const Case cases[] = {
         {"build folder", {"build/res"}, "build", "build"},
-        {"installed", {"usr/bin", "usr/share/isopath/res"}, "usr/bin", "usr/share/isopath"},
+        {"installed", {"usr/libexec/isopath", "usr/share/isopath/res"}, "usr/libexec/isopath", "usr/share/isopath"},
+        {"installed in bin", {"local/bin", "local/share/isopath/res"}, "local/bin", "local/share/isopath"},
         {"build folder wins over an install beside it", {"x/bin/res", "x/share/isopath/res"}, "x/bin", "x/bin"},
         {"no res/ anywhere", {"bare/bin", "bare/share/isopath"}, "bare/bin", nullptr},
         {"res is a file", {"odd/bin"}, "odd/bin", nullptr},

@@ -33,11 +33,6 @@ public:
     virtual void onExtraFlag(const std::string& flag) { (void)flag; }
 };
 
-// The first call of the program's main(), before anything else: the desktop build may start the
-// program again once with its memory allocator tuned for the launch. Not for tests, which run
-// applications inside their own process.
-void prepareProcess(char** argv);
-
 // Parses the command line and runs the application. Returns the process exit status: 0 after a
 // normal end, 2 for a bad flag, an unreadable script or an unknown script command.
 int runApplication(Application& app, int argc, char** argv, const std::string& version);

@@ -9,7 +9,8 @@ namespace eng {
 std::string findResourceRoot(const std::string& programFolder) {
     if (programFolder.empty()) return {};
     const std::filesystem::path base(programFolder);
-    for (const std::filesystem::path& candidate : {base, base / kInstalledResourceFolder}) {
+    for (const std::filesystem::path& candidate :
+         {base, base / kInstalledResourceFolder, base / kInstalledInBinResourceFolder}) {
         std::error_code ec;
         if (std::filesystem::is_directory(candidate / "res", ec)) {
             return candidate.lexically_normal().generic_string();

@@ -195,8 +195,6 @@ bool launch(Engine& engine, Application& app) {
 
 }  // namespace
 
-void prepareProcess(char** argv) { target::restartTuned(argv); }
-
 int runApplication(Application& app, int argc, char** argv, const std::string& version) {
     FlagList extraFlags = app.extraFlags();
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));

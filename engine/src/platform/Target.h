@@ -46,11 +46,6 @@ bool hostWindowSize(int& width, int& height);
 // to the system as soon as they are freed, so the peak stays near what is really in use.
 void tuneAllocator();
 
-// Called first thing in the program's main(): where the C library can only be tuned before a
-// process starts, the target may start the program again, once, with the tuning in place. Returns
-// when it did not (already tuned, tuned by the user, or not possible here).
-void restartTuned(char** argv);
-
 // A file in the data folder was written: the web copies the folder to the browser's storage.
 void storedFilesChanged();
 

@@ -6,9 +6,6 @@
 
 #if defined(__GLIBC__)
 #include <malloc.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #endif
 
 namespace eng::target {
@@ -37,23 +34,6 @@ void tuneAllocator() {
     // middle stays resident. A fixed threshold keeps each picture in a mapping of its own.
     constexpr int kOwnMappingBytes = 1 << 20;
     mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
-#endif
-}
-
-void restartTuned(char** argv) {
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
-    // The launch faults in tens of MB at once (the software GPU's set-up, picture decodes and
-    // uploads), on several threads contending for the page tables; malloc asking for 2 MB pages
-    // makes the launch about a third faster. glibc reads its tunables only as a process starts,
-    // hence the one restart. A user's own GLIBC_TUNABLES is left as it is (and ends the restarts).
-    constexpr const char* kTunablesVariable = "GLIBC_TUNABLES";
-    constexpr const char* kHugePageMalloc = "glibc.malloc.hugetlb=1";
-    if (argv == nullptr || argv[0] == nullptr || std::getenv(kTunablesVariable) != nullptr) return;
-    if (setenv(kTunablesVariable, kHugePageMalloc, 1) != 0) return;
-    execv("/proc/self/exe", argv);
-    unsetenv(kTunablesVariable);  // no restart possible: run as we are
-#else
-    (void)argv;
 #endif
 }
 

@@ -62,8 +62,6 @@ bool hostWindowSize(int& width, int& height) {
 // The browser's allocator has nothing to tune.
 void tuneAllocator() {}
 
-void restartTuned(char**) {}
-
 void storedFilesChanged() {
     EM_ASM({
         if (Module['isopathStoreFiles']) Module['isopathStoreFiles']();
