@@ -117,7 +117,7 @@ std::vector<uint16_t> quadIndices() {
     indices.reserve(kMaxQuads * 6);
     for (size_t q = 0; q < kMaxQuads; ++q) {
         const auto first = static_cast<uint16_t>(q * 4);
-        for (uint16_t corner : {0, 1, 2, 2, 1, 3}) indices.push_back(static_cast<uint16_t>(first + corner));
+        for (int corner : {0, 1, 2, 2, 1, 3}) indices.push_back(static_cast<uint16_t>(first + corner));
     }
     return indices;
 }
