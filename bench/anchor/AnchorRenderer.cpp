@@ -8,7 +8,6 @@
 #include <numbers>
 #include <vector>
 
-#include "OffscreenVideo.h"
 
 namespace anchor {
 
@@ -40,7 +39,6 @@ SDL_Texture* makeLargeTexture(SDL_Renderer* renderer, PictureSize size) {
 }  // namespace
 
 struct AnchorRenderer::State {
-    OffscreenVideo video;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
@@ -104,7 +102,7 @@ AnchorRenderer::AnchorRenderer(int width, int height) : state_(std::make_unique<
     s.width = static_cast<float>(width);
     s.height = static_cast<float>(height);
     s.spritePixels = kSpritePoints * std::max(s.width / 320.0f, s.height / 480.0f);
-    if (!s.video.ok()) return;
+    if (!startOffscreenVideo()) return;
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     s.window = SDL_CreateWindow("anchor", 0, 0, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "OffscreenVideo.h"
 
 namespace anchor {
 
@@ -144,7 +143,6 @@ bool coversFrame(const Shape& shape, float width, float height) {
 }  // namespace
 
 struct FloorRenderer::State {
-    OffscreenVideo video;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     GLuint program = 0, texture = 0, vertexBuffer = 0, indexBuffer = 0;
@@ -153,7 +151,7 @@ struct FloorRenderer::State {
     bool opened = false;
 
     bool open(int pixelsWide, int pixelsHigh) {
-        if (!video.ok()) return false;
+        if (!startOffscreenVideo()) return false;
         requestGameSurface();
         window = SDL_CreateWindow("floor", 0, 0, pixelsWide, pixelsHigh, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
         if (window) context = SDL_GL_CreateContext(window);

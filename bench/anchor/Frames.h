@@ -1,5 +1,5 @@
 // What the reference programs beside the game share: the shapes they are given, the figures they
-// measure, the sprites' picture and the frame timer.
+// measure, the sprites' picture, the video system and the frame timer.
 #pragma once
 
 #include <chrono>
@@ -27,6 +27,12 @@ struct Figures {
 // alpha (RGB24), else RGBA32 with straight alpha. Null when SDL has no memory for it.
 SDL_Surface* makePicture(bool opaque);
 inline constexpr int kPicturePixels = 64;
+
+// Starts SDL's video system on the offscreen driver unless something runs it already (the game's
+// engine), and loads the GL driver once more; both stay until the process ends, as in the game:
+// a driver unloaded when its window goes loses its one-time set-up, and would set up anew.
+// False when either could not start (SDL_GetError says why).
+bool startOffscreenVideo();
 
 double median(std::vector<double> values);
 // Waits for the GPU to finish what the current GL context was given.

@@ -133,6 +133,5 @@ int main(int argc, char** argv) {
         }
     }
     if (!options->peakFile.empty()) std::ofstream(options->peakFile) << anchor::ownPeakKilobytes();
-    SDL_Quit();
     return status;
 }
