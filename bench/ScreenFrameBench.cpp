@@ -13,6 +13,11 @@
 // the second anchor ("shapes_") draws the rectangles the game's frame drew, each with its own size,
 // place, turn and blending (the game's full-screen background among them): shapes_anchor_us,
 // shapes_anchor_frame_us, shapes_ratio and shapes_frame_ratio.
+// The third reference, the one-call floor (bench/anchor/FloorRenderer), draws the same rectangles
+// from raw GL ES 2 as a perfect batcher would: one upload, the opaque quads in one unblended call,
+// the rest in one blended call. floor_us and floor_frame_us (its medians), floor_ratio = cpu_us /
+// floor_us (the game against the least any batching could spend), floor_vs_anchor = floor_us /
+// anchor_us (how close a perfect batcher comes to SDL_Renderer's one call a sprite on this driver).
 //
 // With ISOPATH_BENCH_SHOTS=DIR every screen is also saved as DIR/SCREEN-WxH.png when it is set up.
 #include <benchmark/benchmark.h>
@@ -29,6 +34,7 @@
 #include "LevelLayer.h"
 #include "LevelManager.h"
 #include "anchor/AnchorRenderer.h"
+#include "anchor/FloorRenderer.h"
 #include "eng/Engine.h"
 #include "eng/Renderer.h"
 #include "eng/Screenshot.h"
@@ -150,13 +156,17 @@ void BM_Screen(benchmark::State& state, Screen screen, int level, int width, int
         }
         shapes = lastFrameShapes(screen, world);
     }
-    anchor::Figures anchorFigures, shapesFigures;
+    anchor::Figures anchorFigures, shapesFigures, floorFigures;
     {
         anchor::AnchorRenderer anchorRenderer(width, height);
         if (anchorRenderer.ok()) {
             anchorFigures = anchorRenderer.run(stats.quads, kAnchorFrames);
             shapesFigures = anchorRenderer.runShapes(shapes, kAnchorFrames);
         }
+    }
+    {
+        anchor::FloorRenderer floorRenderer(width, height);
+        if (floorRenderer.ok()) floorFigures = floorRenderer.run(shapes, kAnchorFrames);
     }
     const double cpuMedian = median(cpu), wholeMedian = median(whole);
     state.counters["cpu_us"] = cpuMedian;
@@ -173,6 +183,13 @@ void BM_Screen(benchmark::State& state, Screen screen, int level, int width, int
     state.counters["shapes_anchor_frame_us"] = shapesFigures.frameMicros;
     if (shapesFigures.submitMicros > 0) state.counters["shapes_ratio"] = cpuMedian / shapesFigures.submitMicros;
     if (shapesFigures.frameMicros > 0) state.counters["shapes_frame_ratio"] = wholeMedian / shapesFigures.frameMicros;
+    state.counters["floor_us"] = floorFigures.submitMicros;
+    state.counters["floor_frame_us"] = floorFigures.frameMicros;
+    if (floorFigures.submitMicros > 0) {
+        state.counters["floor_ratio"] = cpuMedian / floorFigures.submitMicros;
+        if (anchorFigures.submitMicros > 0)
+            state.counters["floor_vs_anchor"] = floorFigures.submitMicros / anchorFigures.submitMicros;
+    }
 }
 
 #define SCREEN_BENCH(name, screen, level, w, h)                                                              \

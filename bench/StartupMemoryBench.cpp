@@ -8,8 +8,14 @@
 // opens the level selection, plays the biggest board (level 113) home with real touches and waits
 // for its popup; the figure is the child's peak resident set (peak_mb, the child's own VmHWM: a
 // spawned process's rusage also counts its parent's pages), beside the anchor program's peak when
-// it draws one frame at the same size (anchor_peak_mb) and their ratio.
+// it draws one frame at the same size (anchor_peak_mb) and their ratio. anchor_pictures_peak_mb:
+// the anchor's peak when it also holds textures as large as the pictures a board's frame must
+// hold, the first atlas page of the resolution folder the game chose and the background the
+// board shows (their sizes read from the built files the child names), and pictures_ratio =
+// peak_mb / anchor_pictures_peak_mb.
+#include <SDL_image.h>
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -21,11 +27,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "BackGroundLayer.h"
 #include "BenchGame.h"
 #include "LevelManager.h"
+#include "anchor/PeakMemory.h"
 
 extern char** environ;
 
@@ -36,20 +45,45 @@ constexpr int kStartRuns = 7;
 constexpr int kBiggestLevel = 113;
 constexpr const char* kChildVariable = "ISOPATH_BENCH_MEMORY_CHILD";
 
-// The process's own peak resident set in kilobytes, from /proc/self/status.
-long ownPeakKilobytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-    return 0;
-}
-
 long readNumber(const std::string& path) {
     std::ifstream in(path);
     long value = 0;
     in >> value;
     return value;
+}
+
+// What the walk's child reports: its peak and the files of the pictures its board's frame holds.
+struct ChildReport {
+    long peakKilobytes = 0;
+    std::string atlasIndex, background;
+};
+
+ChildReport readChildReport(const std::string& path) {
+    ChildReport report;
+    std::ifstream in(path);
+    std::string peak;
+    if (std::getline(in, peak) && std::getline(in, report.atlasIndex) && std::getline(in, report.background))
+        report.peakKilobytes = std::atol(peak.c_str());
+    return report;
+}
+
+// The first page's size from an atlas index ("pages": [{"file", "width", "height"}, ...]).
+std::optional<std::string> firstPageSize(const std::string& atlasIndex) {
+    std::ifstream in(atlasIndex);
+    const nlohmann::json index = nlohmann::json::parse(in, nullptr, false);
+    if (index.is_discarded() || !index.contains("pages") || !index["pages"].is_array() || index["pages"].empty())
+        return std::nullopt;
+    const nlohmann::json& page = index["pages"][0];
+    if (!page.value("width", 0) || !page.value("height", 0)) return std::nullopt;
+    return std::to_string(page.value("width", 0)) + "x" + std::to_string(page.value("height", 0));
+}
+
+std::optional<std::string> pictureSize(const std::string& file) {
+    SDL_Surface* picture = IMG_Load(file.c_str());
+    if (!picture) return std::nullopt;
+    const std::string size = std::to_string(picture->w) + "x" + std::to_string(picture->h);
+    SDL_FreeSurface(picture);
+    return size;
 }
 
 struct Run {
@@ -124,7 +158,13 @@ int walkToPopup(int w, int h) {
     if (!game.waitFor("CLEAR_LEVEL_DONE", 1800, true)) return 1;
     game.step(30, true);
     if (!game.controller()->getClearLevelLayer()) return 1;
-    std::ofstream(std::getenv(kChildVariable)) << ownPeakKilobytes();
+    const BackGroundLayer* background = game.controller()->getBackGroundLayer();
+    if (!background || background->getBasePictures().empty()) return 1;
+    const eng::Texture* shown = background->getBasePictures().back()->getTexture();
+    // The atlas index the game's own search finds first: its resolution folder's.
+    std::ofstream(std::getenv(kChildVariable)) << anchor::ownPeakKilobytes() << "\n"
+                                               << game.engine().files().fullPathFor("atlas.json") << "\n"
+                                               << (shown ? shown->getPath() : "") << "\n";
     return 0;
 }
 
@@ -149,17 +189,33 @@ void BM_PeakMemory(benchmark::State& state) {
                          env.data());
         state.SetIterationTime(run.millis / 1000.0);
     }
-    const long peak = readNumber(peakFile);
+    const ChildReport report = readChildReport(peakFile);
+    const long peak = report.peakKilobytes;
     Run anchorRun = runProcess({ISOPATH_BUILD_DIR "/bench/isopath_anchor", sizeArg(w, h), "80", peakFile});
     const long anchorPeak = readNumber(peakFile);
+    const std::optional<std::string> page = firstPageSize(report.atlasIndex);
+    const std::optional<std::string> picture = pictureSize(report.background);
+    Run picturesRun;
+    if (page && picture)
+        picturesRun = runProcess({ISOPATH_BUILD_DIR "/bench/isopath_anchor", sizeArg(w, h), "80", peakFile,
+                                  "--textures", *page + "," + *picture});
+    const long picturesPeak = readNumber(peakFile);
     std::filesystem::remove(peakFile);
     if (!run.ok || !anchorRun.ok) {
         state.SkipWithError("the walk to the level-clear popup or the anchor did not finish");
         return;
     }
+    if (!picturesRun.ok) {
+        state.SkipWithError("the anchor holding the board's pictures did not run (atlas index or background unreadable)");
+        return;
+    }
+    state.SetLabel("anchor's textures " + *page + "," + *picture);
     state.counters["peak_mb"] = static_cast<double>(peak) / 1024.0;
     state.counters["anchor_peak_mb"] = static_cast<double>(anchorPeak) / 1024.0;
     if (anchorPeak > 0) state.counters["ratio"] = static_cast<double>(peak) / static_cast<double>(anchorPeak);
+    state.counters["anchor_pictures_peak_mb"] = static_cast<double>(picturesPeak) / 1024.0;
+    if (picturesPeak > 0)
+        state.counters["pictures_ratio"] = static_cast<double>(peak) / static_cast<double>(picturesPeak);
 }
 BENCHMARK(BM_PeakMemory)->Args({360, 640})->Args({1536, 2048})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

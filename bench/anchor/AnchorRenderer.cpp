@@ -1,11 +1,10 @@
 #include "AnchorRenderer.h"
 
-#include <GLES2/gl2.h>
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -16,40 +15,24 @@ namespace {
 // A sprite is as large on the screen as one of the game's board tiles: 32 design points, and the
 // design area (320 x 480) covers the frame.
 constexpr float kSpritePoints = 32.0f;
-constexpr int kPicturePixels = 64;
 
 struct Sprite {
     float x, y, dx, dy, angle, spin;
 };
 
-double median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
-}
-
-// A soft disc with a hard rim: alpha varies over the whole picture, as the game's pictures do.
-// Opaque, it is the same colours without alpha.
-SDL_Surface* makePicture(bool opaque) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kPicturePixels, kPicturePixels, opaque ? 24 : 32,
-                                                          opaque ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_RGBA32);
-    if (!surface) return nullptr;
-    const int bytes = opaque ? 3 : 4;
-    auto* pixels = static_cast<uint8_t*>(surface->pixels);
-    const float centre = kPicturePixels / 2.0f;
-    for (int y = 0; y < kPicturePixels; ++y) {
-        const float row = static_cast<float>(y);
-        for (int x = 0; x < kPicturePixels; ++x) {
-            const float column = static_cast<float>(x);
-            float d = std::hypot(column + 0.5f - centre, row + 0.5f - centre) / centre;
-            uint8_t* p = pixels + y * surface->pitch + x * bytes;
-            p[0] = static_cast<uint8_t>(80 + 120 * (column / float(kPicturePixels)));
-            p[1] = 160;
-            p[2] = static_cast<uint8_t>(220 - 100 * (row / float(kPicturePixels)));
-            if (!opaque) p[3] = d >= 1.0f ? 0 : static_cast<uint8_t>(255 * (1.0f - 0.6f * d));
-        }
+// A texture of the size with texels of its own (a gradient, so no two rows are alike), uploaded
+// from a buffer that is freed at once, as a game frees a decoded picture once it is on the GPU.
+SDL_Texture* makeLargeTexture(SDL_Renderer* renderer, PictureSize size) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, size.width, size.height);
+    if (!texture) return nullptr;
+    std::vector<uint8_t> pixels(static_cast<size_t>(size.width) * static_cast<size_t>(size.height) * 4);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i / 4 % 251 + i % 4);
+    if (SDL_UpdateTexture(texture, nullptr, pixels.data(), size.width * 4) != 0) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
     }
-    return surface;
+    return texture;
 }
 
 }  // namespace
@@ -62,7 +45,6 @@ struct AnchorRenderer::State {
     float width = 0, height = 0;
     float spritePixels = 0;
     std::vector<Sprite> sprites;
-    bool startedVideo = false;
 
     void place(int count) {
         if (static_cast<int>(sprites.size()) == count) return;
@@ -112,26 +94,6 @@ struct AnchorRenderer::State {
         }
         SDL_RenderFlush(renderer);
     }
-
-    template <typename Submit>
-    Figures time(int frames, Submit submitFrame) {
-        using Clock = std::chrono::steady_clock;
-        Figures out;
-        std::vector<double> submitted, whole;
-        for (int i = 0; i < frames; ++i) {
-            auto t0 = Clock::now();
-            submitFrame();
-            auto t1 = Clock::now();
-            glFinish();  // SDL's GL context is current after the flush
-            auto t2 = Clock::now();
-            submitted.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-            whole.push_back(std::chrono::duration<double, std::micro>(t2 - t0).count());
-        }
-        out.submitMicros = median(submitted);
-        out.frameMicros = median(whole);
-        out.frames = frames;
-        return out;
-    }
 };
 
 AnchorRenderer::AnchorRenderer(int width, int height) : state_(std::make_unique<State>()) {
@@ -139,12 +101,7 @@ AnchorRenderer::AnchorRenderer(int width, int height) : state_(std::make_unique<
     s.width = static_cast<float>(width);
     s.height = static_cast<float>(height);
     s.spritePixels = kSpritePoints * std::max(s.width / 320.0f, s.height / 480.0f);
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-        s.startedVideo = true;
-    }
+    if (!startOffscreenVideo()) return;
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     s.window = SDL_CreateWindow("anchor", 0, 0, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
@@ -174,7 +131,6 @@ AnchorRenderer::~AnchorRenderer() {
     if (s.opaqueTexture) SDL_DestroyTexture(s.opaqueTexture);
     if (s.renderer) SDL_DestroyRenderer(s.renderer);
     if (s.window) SDL_DestroyWindow(s.window);
-    if (s.startedVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool AnchorRenderer::ok() const { return state_->texture != nullptr && state_->opaqueTexture != nullptr; }
@@ -183,7 +139,7 @@ Figures AnchorRenderer::run(int sprites, int frames) {
     State& s = *state_;
     if (!ok()) return {};
     s.place(sprites);
-    return s.time(frames, [&s] {
+    return timeFrames(frames, [&s] {
         s.update();
         s.submit();
     });
@@ -192,7 +148,7 @@ Figures AnchorRenderer::run(int sprites, int frames) {
 Figures AnchorRenderer::runShapes(const std::vector<Shape>& shapes, int frames) {
     State& s = *state_;
     if (!ok()) return {};
-    return s.time(frames, [&s, &shapes] { s.submitShapes(shapes); });
+    return timeFrames(frames, [&s, &shapes] { s.submitShapes(shapes); });
 }
 
 void AnchorRenderer::drawOne(int sprites) {
@@ -200,7 +156,27 @@ void AnchorRenderer::drawOne(int sprites) {
     state_->place(sprites);
     state_->update();
     state_->submit();
-    glFinish();
+    finishGpu();
+}
+
+bool AnchorRenderer::drawPictures(const std::vector<PictureSize>& sizes) {
+    State& s = *state_;
+    if (!ok()) return false;
+    std::vector<SDL_Texture*> held;
+    bool made = true;
+    for (const PictureSize& size : sizes) {
+        SDL_Texture* texture = makeLargeTexture(s.renderer, size);
+        if (!texture) {
+            made = false;
+            break;
+        }
+        held.push_back(texture);
+        SDL_RenderCopy(s.renderer, texture, nullptr, nullptr);
+        SDL_RenderFlush(s.renderer);
+    }
+    finishGpu();
+    for (SDL_Texture* texture : held) SDL_DestroyTexture(texture);
+    return made;
 }
 
 }  // namespace anchor

@@ -7,19 +7,13 @@
 #include <memory>
 #include <vector>
 
+#include "Frames.h"
+
 namespace anchor {
 
-// One sprite as another program drew it, in frame pixels (y down): its corners top-left,
-// bottom-left, top-right, bottom-right, and whether its picture is opaque (drawn unblended).
-struct Shape {
-    float x[4], y[4];
-    bool opaque = false;
-};
-
-struct Figures {
-    double submitMicros = 0;  // median per frame: update of the sprites and the draw submission
-    double frameMicros = 0;   // median per frame: the same and the wait for the GPU to finish
-    int frames = 0;
+// A picture's size in pixels.
+struct PictureSize {
+    int width = 0, height = 0;
 };
 
 class AnchorRenderer {
@@ -40,6 +34,10 @@ public:
     Figures runShapes(const std::vector<Shape>& shapes, int frames);
     // One frame, finished (for the start-up program).
     void drawOne(int sprites);
+    // Creates a texture of each size, all held at once, fills each from pixels of its own and
+    // draws each over the frame once, finished: what holding a game's large pictures costs in
+    // memory. False (SDL_GetError says why) when a texture could not be made.
+    bool drawPictures(const std::vector<PictureSize>& sizes);
 
 private:
     struct State;

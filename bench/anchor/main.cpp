@@ -1,38 +1,137 @@
 // The anchor on its own, for start-up and memory figures: opens the offscreen surface, draws one
 // frame of N sprites and exits; with PEAKFILE it writes its peak resident set (kilobytes) there.
-//   isopath_anchor [WIDTHxHEIGHT] [SPRITES] [PEAKFILE]
+// With --textures it also creates a texture of each size, holds them all and draws each once, so
+// its peak counts what holding a game's large pictures costs.
+//   isopath_anchor [WIDTHxHEIGHT] [SPRITES] [PEAKFILE] [--textures WxH[,WxH...]]
+// A malformed size or count, an unknown option or too many arguments: a message and status 2.
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
+#include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <SDL.h>
 
 #include "AnchorRenderer.h"
+#include "PeakMemory.h"
+
+namespace {
+
+constexpr const char* kUsage = "usage: isopath_anchor [WIDTHxHEIGHT] [SPRITES] [PEAKFILE] [--textures WxH[,WxH...]]\n";
+constexpr std::string_view kTexturesOption = "--textures";
+// Larger than any GL ES 2 texture this machine's drivers offer; a larger figure is a typing slip.
+constexpr int kLargestSide = 16384;
+
+struct Options {
+    int width = 360, height = 640, sprites = 80;
+    std::string peakFile;
+    std::vector<anchor::PictureSize> textures;
+};
+
+// A whole number from 1 to `largest`, all of `text`.
+std::optional<int> parseCount(std::string_view text, int largest) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > largest) return std::nullopt;
+    return value;
+}
+
+// "WIDTHxHEIGHT", each side from 1 to kLargestSide.
+std::optional<anchor::PictureSize> parseSize(std::string_view text) {
+    const size_t cross = text.find('x');
+    if (cross == std::string_view::npos) return std::nullopt;
+    const auto width = parseCount(text.substr(0, cross), kLargestSide);
+    const auto height = parseCount(text.substr(cross + 1), kLargestSide);
+    if (!width || !height) return std::nullopt;
+    return anchor::PictureSize{*width, *height};
+}
+
+std::optional<std::vector<anchor::PictureSize>> parseSizeList(std::string_view text) {
+    std::vector<anchor::PictureSize> sizes;
+    while (true) {
+        const size_t comma = text.find(',');
+        const auto size = parseSize(text.substr(0, comma));
+        if (!size) return std::nullopt;
+        sizes.push_back(*size);
+        if (comma == std::string_view::npos) return sizes;
+        text.remove_prefix(comma + 1);
+    }
+}
+
+// The options, or a message on stderr and nothing.
+std::optional<Options> parseOptions(int argc, char** argv) {
+    Options options;
+    std::vector<std::string_view> positional;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == kTexturesOption) {
+            const auto sizes = i + 1 < argc ? parseSizeList(argv[i + 1]) : std::nullopt;
+            if (!sizes) {
+                std::fprintf(stderr, "isopath_anchor: --textures needs sizes such as 2046x1980,1536x2304, not '%s'\n",
+                             i + 1 < argc ? argv[i + 1] : "");
+                return std::nullopt;
+            }
+            options.textures = *sizes;
+            ++i;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            std::fprintf(stderr, "isopath_anchor: unknown option '%s'\n", argv[i]);
+            return std::nullopt;
+        } else {
+            positional.push_back(arg);
+        }
+    }
+    if (positional.size() > 3) {
+        std::fprintf(stderr, "isopath_anchor: too many arguments\n");
+        return std::nullopt;
+    }
+    if (!positional.empty()) {
+        const auto frame = parseSize(positional[0]);
+        if (!frame) {
+            std::fprintf(stderr, "isopath_anchor: the frame size must be WIDTHxHEIGHT, not '%s'\n",
+                         std::string(positional[0]).c_str());
+            return std::nullopt;
+        }
+        options.width = frame->width;
+        options.height = frame->height;
+    }
+    if (positional.size() > 1) {
+        const auto sprites = parseCount(positional[1], std::numeric_limits<int>::max());
+        if (!sprites) {
+            std::fprintf(stderr, "isopath_anchor: SPRITES must be a whole number of at least 1, not '%s'\n",
+                         std::string(positional[1]).c_str());
+            return std::nullopt;
+        }
+        options.sprites = *sprites;
+    }
+    if (positional.size() > 2) options.peakFile = positional[2];
+    return options;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    int width = 360, height = 640, sprites = 80;
-    if (argc > 1 && std::sscanf(argv[1], "%dx%d", &width, &height) != 2) {
-        std::fprintf(stderr, "usage: isopath_anchor [WIDTHxHEIGHT] [SPRITES] [PEAKFILE]\n");
+    const std::optional<Options> options = parseOptions(argc, argv);
+    if (!options) {
+        std::fputs(kUsage, stderr);
         return 2;
     }
-    if (argc > 2) sprites = std::atoi(argv[2]);
     int status = 0;
     {
-        anchor::AnchorRenderer renderer(width, height);
+        anchor::AnchorRenderer renderer(options->width, options->height);
         if (!renderer.ok()) {
             std::fprintf(stderr, "isopath_anchor: no SDL_Renderer: %s\n", SDL_GetError());
             status = 1;
         } else {
-            renderer.drawOne(sprites);
+            renderer.drawOne(options->sprites);
+            if (!renderer.drawPictures(options->textures)) {
+                std::fprintf(stderr, "isopath_anchor: could not make the textures: %s\n", SDL_GetError());
+                status = 1;
+            }
         }
     }
-    if (argc > 3) {
-        std::ifstream self("/proc/self/status");
-        std::string line;
-        while (std::getline(self, line))
-            if (line.rfind("VmHWM:", 0) == 0) std::ofstream(argv[3]) << std::atol(line.c_str() + 6);
-    }
-    SDL_Quit();
+    if (!options->peakFile.empty()) std::ofstream(options->peakFile) << anchor::ownPeakKilobytes();
     return status;
 }
