@@ -18,7 +18,7 @@ fail() {
 
 tools/setup.sh
 cmake --preset release-tests >/dev/null
-cmake --build --preset release-tests -j "$jobs" --target isopath isopath_resources isopath_icons
+cmake --build --preset release-tests -j "$jobs" --target isopath_program isopath_resources isopath_icons
 rm -f "$build"/isopath_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 debs=("$build"/isopath_*.deb)
