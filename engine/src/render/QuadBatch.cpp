@@ -25,8 +25,6 @@ bool QuadBatch::createResources() {
         return false;
     }
     standardState_ = ProgramState::create(standard);
-    Handle<ShaderProgram> shift = ShaderProgram::create(render::kBatchedShiftVertexSource, render::kBatchedShiftFragmentSource);
-    if (shift && shift->isLinked()) shiftState_ = ProgramState::create(shift);
 
     std::vector<uint16_t> indices(static_cast<size_t>(kMaxQuads) * 6);
     for (int q = 0; q < kMaxQuads; ++q) {
@@ -54,6 +52,7 @@ void QuadBatch::releaseResources() {
     white_.reset();
     standardState_.reset();
     shiftState_.reset();
+    shiftProgramTried_ = false;
     vertices_.clear();
     batches_.clear();
 }
@@ -117,9 +116,20 @@ void QuadBatch::addQuad(const Quad& quad, Texture* texture, ProgramState* state,
     }
 }
 
-bool QuadBatch::batchedShift(const ProgramState& state, float shift[4]) const {
+ProgramState* QuadBatch::batchedShiftState() {
+    // Built on the first shifted quad: the title draws none, and the launch is spared its compile.
+    if (!shiftProgramTried_) {
+        shiftProgramTried_ = true;
+        Handle<ShaderProgram> shift =
+            ShaderProgram::create(render::kBatchedShiftVertexSource, render::kBatchedShiftFragmentSource);
+        if (shift && shift->isLinked()) shiftState_ = ProgramState::create(shift);
+    }
+    return shiftState_.get();
+}
+
+bool QuadBatch::batchedShift(const ProgramState& state, float shift[4]) {
     const ColorShift kind = state.program()->colorShift();
-    if (!shiftState_ || kind == ColorShift::None) return false;
+    if (kind == ColorShift::None || !batchedShiftState()) return false;
     float amount[3] = {0, 0, 0};
     auto uniform = state.uniforms().find(kColorShiftUniform);
     if (uniform != state.uniforms().end()) {

@@ -80,7 +80,9 @@ private:
     void submit();
     // For a state of one of the engine's colour shifts that the batched-shift program draws: its
     // kind and amount for the vertices; false for every other state.
-    bool batchedShift(const ProgramState& state, float shift[4]) const;
+    bool batchedShift(const ProgramState& state, float shift[4]);
+    // The renderer's batched-shift program state, built when first asked for; null when it did not build.
+    ProgramState* batchedShiftState();
     // Clip-space corners of a scene-space point.
     Vec2 toClip(const Vec2& p) const;
     bool isOutsideFrame(const Quad& quad) const;
@@ -98,6 +100,7 @@ private:
     Handle<Texture> white_;
     Handle<ProgramState> standardState_;
     Handle<ProgramState> shiftState_;  // null when its program did not build: shifts draw on their own
+    bool shiftProgramTried_ = false;
     float projection_[16] = {};
     std::vector<GpuVertex> vertices_;
     std::vector<Batch> batches_;
