@@ -61,6 +61,10 @@ appstreamcli validate --no-net --pedantic --override=cid-desktopapp-is-not-rdns=
     /usr/share/metainfo/isopath.metainfo.xml >/dev/null ||
   fail "the AppStream metainfo does not validate"
 desktop-file-validate /usr/share/applications/isopath.desktop || fail "the desktop entry does not validate"
+# The window's class is the running program's file name (the game's, not the launcher's); the
+# entry names it so the desktop shows the window under the game's own entry and icon.
+grep -qx "StartupWMClass=$(basename "$game")" /usr/share/applications/isopath.desktop ||
+  fail "the desktop entry's StartupWMClass is not $(basename "$game")"
 
 version=$("$program" --version)
 expected="isopath $(sed -n 's/^project(Isopath VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
