@@ -30,8 +30,8 @@ public:
     void releaseResources();
 
     // Starts a frame of the given pixels; `projection` (column-major 4x4) maps scene space to clip
-    // space. The frame is
-    // cleared to black before the first draw, unless an opaque quad covers it all.
+    // space. The frame is cleared to black before the first draw, unless an opaque quad covers it
+    // all.
     void begin(const float projection[16], float frameWidth, float frameHeight);
     void addQuad(const Quad& quad, Texture* texture, ProgramState* state, Blend blend) override;
     // Draws what is still pending; returns the draw calls of the frame.
