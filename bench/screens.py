@@ -22,7 +22,7 @@ import sys
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-FRAMES = ((320, 480), (360, 640), (640, 1136), (1536, 2048))
+FRAMES = ((320, 480), (360, 640), (393, 852), (412, 915), (640, 1136), (768, 1024), (1536, 2048))
 
 
 def take(exe, out):

@@ -13,6 +13,9 @@ namespace {
 
 constexpr float kDesignWidth = 320.0f;
 constexpr float kDesignHeight = 480.0f;
+// The screens need a layout at least 3:4 high (a tablet's): a frame of a wider shape (a phone
+// on its side, a desktop window) shows that much of the design whole, fitted to its height.
+constexpr float kMinVisibleHeight = kDesignWidth * 4.0f / 3.0f;
 
 // Resource sets by width in pixels; heights play no part in the choice.
 constexpr float kSmallResourceWidth = 320.0f;
@@ -105,6 +108,7 @@ void GameApplication::initMultiResolution() {
     eng::Engine& engine = eng::Engine::get();
     eng::View& view = engine.view();
     view.setDesignResolution(kDesignWidth, kDesignHeight);
+    view.setMinimumVisibleHeight(kMinVisibleHeight);
     view.setContentScaleFactor(chooseResourceFolder(view.getFrameSize().width).contentScale);
     engine.textures().prefetchPages();
 }

@@ -57,10 +57,8 @@ void BackGroundLayer::createBaseNode(int index) {
     }
     eng::Handle<eng::Sprite> picture = eng::Sprite::create(name);
     if (!picture) return;  // unreadable: the cache has said why
-    const eng::Size& size = getContentSize();
     picture->setAnchorPoint({0.5f, 0.5f});
-    picture->setScale(coverScale(picture->getContentSize(), size));
-    picture->setPosition(size.width * 0.5f, size.height * 0.5f);
+    placePicture(*picture);
     picture->setOpacity(0);
     addChild(picture);
     basePictures.push_back(picture);
@@ -70,6 +68,20 @@ void BackGroundLayer::createBaseNode(int index) {
     else showBase();
     // The next picture is decoded in the background now, so its cross-fade never waits for it.
     eng::Engine::get().textures().prefetch(pictureName((index + 1) % kPictureCount));
+}
+
+void BackGroundLayer::placePicture(eng::Sprite& picture) const {
+    const eng::Size& size = getContentSize();
+    picture.setScale(coverScale(picture.getContentSize(), size));
+    picture.setPosition(size.width * 0.5f, size.height * 0.5f);
+}
+
+void BackGroundLayer::fitToFrame(const eng::Rect& area) {
+    setAnchorPoint({0.0f, 0.0f});
+    setPosition(area.origin);
+    setContentSize(area.size);
+    for (const auto& picture : basePictures) placePicture(*picture);
+    if (starNode) starNode->resize(area.size);
 }
 
 void BackGroundLayer::createStarNode() {

@@ -34,6 +34,9 @@ public:
     // Adds the picture of `index` above the others: at full opacity when it is the only one,
     // else fading in. A missing picture is logged and the current one stays.
     void createBaseNode(int index);
+    // Covers `area` of the scene (the whole frame), pictures and star field with it; nothing is
+    // built again, the picture shown and its fade stay.
+    void fitToFrame(const eng::Rect& area);
     void createStarNode();
     void removeStarNode();
     // Moves on to the next picture of the cycle, wrapping from the seventh to the first.
@@ -52,6 +55,9 @@ public:
     BackGroundLayer() = default;
 
 private:
+    // Centred, covering the layer.
+    void placePicture(eng::Sprite& picture) const;
+
     std::vector<eng::Handle<eng::Sprite>> basePictures;
     int currentIndex = 0;
     eng::Handle<RandomStarNode> starNode;

@@ -49,6 +49,12 @@ void checkButton(const eng::Node* button, const char* name, bool shown, bool wan
 
 }  // namespace
 
+float CornerButtons::bandHeight(float screenHeight) {
+    // A shown button's centre stands kCornerInset sides below the top; its box reaches half a side
+    // further down.
+    return (kCornerInset + 0.5f) * kCornerSideOfHeight * screenHeight;
+}
+
 void CornerButtons::create(eng::Node& parent, int zOrder) {
     eng::View& view = eng::Engine::get().view();
     eng::Vec2 origin = view.getVisibleOrigin();
@@ -62,6 +68,8 @@ void CornerButtons::create(eng::Node& parent, int zOrder) {
         menu->setContentSize(eng::Size(kMenuButtonOfSide * side, kMenuButtonOfSide * side));
         menu->setPosition(origin.x + size.width - kCornerInset * side, y);
         menu->initialize();
+        // Hidden above the layout, a button must not show in a band above it.
+        menu->setClipArea(view.getVisibleArea());
         parent.addChild(menu, zOrder);
     }
 
@@ -71,6 +79,7 @@ void CornerButtons::create(eng::Node& parent, int zOrder) {
         back->setContentSize(eng::Size(side, side));
         back->setPosition(origin.x + kCornerInset * side, y);
         back->initialize(IconButtonNode::ICON_LEVEL_PREV, true);
+        back->setClipArea(view.getVisibleArea());
         parent.addChild(back, zOrder);
         hideBackButton(true);
     }

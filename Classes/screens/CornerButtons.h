@@ -14,6 +14,9 @@ class CornerButtons {
 public:
     struct Wanted { bool menu; bool back; };
 
+    // The height of the band at the top of a screen of `screenHeight` that the shown buttons
+    // take, so that what must not lie under them can keep below it.
+    static float bandHeight(float screenHeight);
     // Builds both on `parent` for the visible area, at `zOrder`; the back button starts hidden.
     void create(eng::Node& parent, int zOrder);
     // Takes both out of the scene; create() builds them again.

@@ -12,14 +12,19 @@ constexpr float kFadeSeconds = 0.3f;
 }  // namespace
 
 void DimmingOverlay::create(eng::Node& parent, int zOrder) {
-    eng::View& view = eng::Engine::get().view();
     overlay = eng::ColorLayer::create(kOverlayColor);
     if (!overlay) return;
     overlay->setAnchorPoint({0.0f, 0.0f});
-    overlay->setContentSize(view.getVisibleSize());
-    overlay->setPosition(view.getVisibleOrigin());
     overlay->setOpacity(0);
+    fitToFrame();
     parent.addChild(overlay, zOrder);
+}
+
+void DimmingOverlay::fitToFrame() {
+    if (!overlay) return;
+    const eng::Rect frame = eng::Engine::get().view().getFrameArea();
+    overlay->setContentSize(frame.size);
+    overlay->setPosition(frame.origin);
 }
 
 void DimmingOverlay::remove() {

@@ -10,8 +10,10 @@
 
 class DimmingOverlay {
 public:
-    // Builds it clear on `parent`, over the visible area, at `zOrder`.
+    // Builds it clear on `parent`, over the whole frame, at `zOrder`.
     void create(eng::Node& parent, int zOrder);
+    // Covers the frame again after a resize.
+    void fitToFrame();
     // Takes it out of the scene; create() builds it again.
     void remove();
 

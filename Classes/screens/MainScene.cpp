@@ -51,7 +51,6 @@ bool MainScene::init() {
     initKeyboardEvent();
     ServiceManager::getInstance()->connectGame();
     AudioManager::getInstance()->playMusic();
-    scheduleUpdate();
     return true;
 }
 
@@ -136,6 +135,15 @@ void MainScene::fitToVisibleArea(LayerBase* layer) const {
     layer->setAnchorPoint({0.0f, 0.0f});
     layer->setContentSize(view.getVisibleSize());
     layer->setPosition(view.getVisibleOrigin());
+    // Above and below a layout fitted into a taller frame lie bands where only the background
+    // shows: a screen sliding in or out stays out of them. Across, a screen may reach into the
+    // bands beside the layout (the title's glow swings out there).
+    layer->setClipArea(screenRow(view.getVisibleArea()));
+}
+
+eng::Rect MainScene::screenRow(const eng::Rect& visible) {
+    constexpr float kUnbounded = 100000.0f;
+    return eng::Rect(-kUnbounded, visible.getMinY(), 2.0f * kUnbounded, visible.size.height);
 }
 
 template <class Layer>
@@ -164,7 +172,8 @@ void MainScene::createScreen(eng::Handle<Layer>& slot, LayerBase::LAYERTYPE type
 void MainScene::onCreateBackground() {
     backGroundLayer = BackGroundLayer::create();
     if (!backGroundLayer) return;
-    fitToVisibleArea(backGroundLayer.get());
+    // The background fills the whole frame, the bands beside the layout too.
+    backGroundLayer->fitToFrame(engine().view().getFrameArea());
     backGroundLayer->onInitialize(LayerBase::LAYER_BACKGROUND);
     addChild(backGroundLayer, kBackgroundZOrder);
 }
@@ -174,7 +183,11 @@ void MainScene::onCreateOverlay() { dimming.create(*this, kOverlayZOrder); }
 void MainScene::onCreateMainMenuLayer() { createScreen(mainMenuLayer, LayerBase::LAYER_MAINMENU); }
 void MainScene::onCreatePlayLayer() { createScreen(playLayer, LayerBase::LAYER_PLAY); }
 void MainScene::onCreateHudLayer(int level) { createScreen(hudLayer, LayerBase::LAYER_HUD, level); }
-void MainScene::onCreateLevelLayer() { createScreen(levelLayer, LayerBase::LAYER_LEVEL); }
+void MainScene::onCreateLevelLayer() {
+    createScreen(levelLayer, LayerBase::LAYER_LEVEL);
+    // Buttons wait just beyond the list's sides, and come and go there as it scrolls.
+    if (levelLayer) levelLayer->setClipArea(engine().view().getVisibleArea());
+}
 void MainScene::onCreateClearLevelLayer() { createScreen(clearLevelLayer, LayerBase::LAYER_CLEARLEVEL); }
 void MainScene::onCreateGameMenuLayer() { createScreen(gameMenuLayer, LayerBase::LAYER_GAMEMENU, true); }
 

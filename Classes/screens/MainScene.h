@@ -55,7 +55,6 @@ public:
     void onEnter() override;
     void onExit() override;
     // The controller has no per-frame work of its own.
-    void update(float dt) override;
     // Builds background, overlay, title and corner buttons, registers touch and key, signs in to
     // the game services and starts the music.
     bool init() override;
@@ -182,6 +181,8 @@ private:
     void registerNotifications();
     // Anchor (0, 0), the visible size and origin: the frame every screen is created with.
     void fitToVisibleArea(LayerBase* layer) const;
+    // The visible area's height, unbounded across.
+    static eng::Rect screenRow(const eng::Rect& visible);
     template <class Layer>
     void removeLayer(eng::Handle<Layer>& slot);
     // Builds the screen of `type` into its slot, at its row's z-order, with the arguments of its
@@ -200,14 +201,8 @@ private:
     void openMessage(const MessageFlow& flow, const std::string& text = {});
     // The message box, the board, its HUD and its popup slide out.
     void leaveBoard();
-    // Only the title or the level list stands, still: it can be built again, nothing is lost.
-    bool isAtRest() const;
-    // Builds the background, overlay, corner buttons and the standing screen for the new frame.
-    void layOutAgain();
 
     int touchOwner = 0;
-    bool layoutPending = false;
-    float secondsSinceResize = 0.0f;
     eng::Handle<MainMenuLayer> mainMenuLayer;
     eng::Handle<PlayLayer> playLayer;
     eng::Handle<HudLayer> hudLayer;

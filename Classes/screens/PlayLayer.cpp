@@ -1,5 +1,8 @@
 #include "PlayLayer.h"
 
+#include <algorithm>
+
+#include "CornerButtons.h"
 #include "GroundNode.h"
 #include "LevelManager.h"
 #include "TutorialNode.h"
@@ -10,6 +13,20 @@ namespace {
 
 // The board is as wide as the screen and this much higher than wide.
 constexpr float kBoardHeightOfWidth = 1.3f;
+// The blocks of the lowest row reach one slot height (0.578 of a tenth of the board's width)
+// below the board.
+constexpr float kLowestBlockOfWidth = 0.0578f;
+
+// Where the board stands: as wide as the screen and centred, unless the corner buttons would
+// cover its top; then it moves down, and where the screen is too short for that (a tablet, a
+// screen on its side) it becomes narrower.
+eng::Rect boardPlace(const eng::Size& screen) {
+    const float top = screen.height - CornerButtons::bandHeight(screen.height);
+    const float width = std::min(screen.width, top / (kBoardHeightOfWidth + kLowestBlockOfWidth));
+    const float height = kBoardHeightOfWidth * width;
+    const float centreY = std::min(screen.height * 0.5f, top - height * 0.5f);
+    return eng::Rect(screen.width * 0.5f, centreY, width, height);
+}
 // Drawn over the board.
 constexpr int kTutorialZOrder = 10;
 
@@ -62,12 +79,12 @@ void PlayLayer::onTouchEnd(const eng::Touch& touch) {
 void PlayLayer::createGroundNode() {
     removeGroundNode();
     int level = LevelManager::getInstance()->getCurLevel();
-    const eng::Size& size = getContentSize();
+    const eng::Rect place = boardPlace(getContentSize());
     eng::Handle<GroundNode> board = GroundNode::create();
     if (!board) return;
     board->setAnchorPoint({0.5f, 0.5f});
-    board->setContentSize(eng::Size(size.width, kBoardHeightOfWidth * size.width));
-    board->setPosition(size.width * 0.5f, size.height * 0.5f);
+    board->setContentSize(place.size);
+    board->setPosition(place.origin);
     board->initialize(level, this);
     groundNode = board;
     addChild(board);
@@ -85,9 +102,9 @@ void PlayLayer::createTutorialNode(int level) {
     eng::Handle<TutorialNode> tutorial = TutorialNode::create();
     if (!tutorial) return;
     // Covers the board exactly; without a board it takes the board's intended place.
-    const eng::Size& size = getContentSize();
-    eng::Size boardSize(size.width, kBoardHeightOfWidth * size.width);
-    eng::Vec2 boardPosition(size.width * 0.5f, size.height * 0.5f);
+    const eng::Rect place = boardPlace(getContentSize());
+    eng::Size boardSize = place.size;
+    eng::Vec2 boardPosition = place.origin;
     if (groundNode) {
         boardSize = groundNode->getContentSize();
         boardPosition = groundNode->getPosition();

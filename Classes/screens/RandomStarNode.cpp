@@ -34,7 +34,11 @@ bool RandomStarNode::init() { return eng::Node::init(); }
 
 void RandomStarNode::initialize() {
     stars.clear();
-    const eng::Size& size = getContentSize();
+    resize(getContentSize());
+}
+
+void RandomStarNode::resize(const eng::Size& size) {
+    setContentSize(size);
     const float bottom = kAreaBottomOfHeight * size.height;
     area = eng::Rect(0.0f, bottom, size.width, size.height - bottom);
 }

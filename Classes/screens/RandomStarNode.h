@@ -19,6 +19,8 @@ public:
 
     // Sets the area to the upper 60 % of the node; give the node its content size first.
     void initialize();
+    // A new size (the frame resized): the area follows, the stars shown stay where they are.
+    void resize(const eng::Size& size);
     // Adds one star when there is room; does nothing before initialize().
     void updateStars(float dt);
     // A star at `point`, measured from the area's lower-left corner.

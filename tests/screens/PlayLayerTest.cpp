@@ -7,6 +7,7 @@
 #include "GroundNode.h"
 #include "LayerTestSupport.h"
 #include "LevelManager.h"
+#include "CornerButtons.h"
 #include "PlayLayer.h"
 #include "TileNode.h"
 #include "TutorialNode.h"
@@ -64,7 +65,11 @@ TEST(PlayLayer, BoardFillsTheWidthAndTheTutorialCoversIt) {
     EXPECT_EQ(stage.play->getLayerType(), LayerBase::LAYER_PLAY);
     EXPECT_EQ(board->getContentSize().width, 320.0f) << "the board settles its own height";
     EXPECT_EQ(board->getAnchorPoint(), eng::Vec2(0.5f, 0.5f));
-    EXPECT_EQ(board->getPosition(), eng::Vec2(160, 240));
+    // Centred across, and moved down just far enough to keep its top clear of the corner buttons.
+    EXPECT_EQ(board->getPositionX(), 160.0f);
+    const float height = stage.play->getContentSize().height;
+    EXPECT_LE(board->getBoundingBox().getMaxY(), height - CornerButtons::bandHeight(height) + 1e-3f);
+    EXPECT_GT(board->getBoundingBox().getMaxY(), height - CornerButtons::bandHeight(height) - 12.0f);
     EXPECT_EQ(tutorial->getBoundingBox(), board->getBoundingBox());
     EXPECT_EQ(tutorial->getLocalZOrder(), 10);
     EXPECT_EQ(tutorial->getCommentNumber(), 1);

@@ -22,8 +22,8 @@ public:
     virtual void onEnteredBackground() {}
     virtual void onWillEnterForeground() {}
     // The frame changed size (a window resized or made full screen, a phone turned). The view
-    // keeps the old layout fitted into the new frame until the game adopts the new one
-    // (View::adoptFrameLayout) once its screens are laid out again.
+    // keeps the screens' layout area, fitted whole into the new frame; what fills the whole frame
+    // (View::getFrameArea) is the game's to follow.
     virtual void onFrameResized() {}
     // Asked before the view is created.
     virtual SurfaceAttributes surfaceAttributes() { return {}; }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,9 @@ public:
     // ---- look ------------------------------------------------------------------------------
     bool isVisible() const { return visible_; }
     void setVisible(bool v) { visible_ = v; }
+    // The node and its subtree are drawn only inside this scene rectangle (none: no limit).
+    void setClipArea(std::optional<Rect> sceneArea) { clipArea_ = sceneArea; }
+    const std::optional<Rect>& getClipArea() const { return clipArea_; }
     uint8_t getOpacity() const { return opacity_; }
     virtual void setOpacity(uint8_t o) { opacity_ = o; }
     const Color3& getColor() const { return color_; }
@@ -144,6 +148,7 @@ public:
     void visit(RenderQueue& queue, const Affine& parentWorld);
 
 private:
+    void visitInside(RenderQueue& queue, const Affine& parentWorld);
     void detachChild(Node* child, bool cleanup);
     // The children in drawing order, re-sorted only after an add, a removal or a z change.
     const std::vector<Node*>& drawOrder() const;
@@ -156,6 +161,7 @@ private:
     bool running_ = false;
     bool paused_ = false;
     bool visible_ = true;
+    std::optional<Rect> clipArea_;
 
     Vec2 position_;
     Vec2 anchor_;

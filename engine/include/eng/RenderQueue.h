@@ -27,6 +27,10 @@ public:
     virtual ~RenderQueue() = default;
     // `texture` may be null (a plain colour quad); `state` null means the standard program.
     virtual void addQuad(const Quad& quad, Texture* texture, ProgramState* state, Blend blend) = 0;
+    // Quads added until the matching popClip are drawn only inside this scene rectangle (and
+    // inside any clip already pushed).
+    virtual void pushClip(const Rect& sceneArea) { (void)sceneArea; }
+    virtual void popClip() {}
 };
 
 }  // namespace eng

@@ -1,5 +1,5 @@
-// The no-border policy: one scale factor that makes the design area cover the whole frame; after
-// a resize, the held layout area fitted whole into the frame until the game adopts the new one.
+// The no-border policy with a minimum visible height; after a resize, the held layout area
+// fitted whole into the frame.
 
 #include "eng/View.h"
 
@@ -9,6 +9,19 @@
 #include "eng/Log.h"
 
 namespace eng {
+
+namespace {
+
+// Two layout areas this close (in points) are the same layout.
+constexpr float kSameLayout = 0.01f;
+
+bool sameRect(const Rect& a, const Rect& b) {
+    return std::abs(a.origin.x - b.origin.x) < kSameLayout && std::abs(a.origin.y - b.origin.y) < kSameLayout &&
+           std::abs(a.size.width - b.size.width) < kSameLayout &&
+           std::abs(a.size.height - b.size.height) < kSameLayout;
+}
+
+}  // namespace
 
 void View::setFrameSize(int widthPx, int heightPx) {
     if (widthPx <= 0 || heightPx <= 0) {
@@ -21,14 +34,9 @@ void View::setFrameSize(int widthPx, int heightPx) {
 }
 
 void View::resizeFrame(int widthPx, int heightPx) {
-    Rect layout = heldLayout_ ? *heldLayout_ : coverArea();
+    const Rect kept = layout();
     setFrameSize(widthPx, heightPx);
-    Rect cover = coverArea();
-    // A frame of the same shape needs no new layout (a window scaled, full screen of that shape).
-    constexpr float kSameShape = 0.01f;
-    bool sameShape = std::abs(cover.size.width - layout.size.width) < kSameShape &&
-                     std::abs(cover.size.height - layout.size.height) < kSameShape;
-    if (!sameShape) heldLayout_ = layout;
+    if (!sameRect(ownLayout(), kept)) heldLayout_ = kept;
 }
 
 void View::setDesignResolution(float width, float height) {
@@ -38,6 +46,14 @@ void View::setDesignResolution(float width, float height) {
         return;
     }
     design_ = Size(width, height);
+}
+
+void View::setMinimumVisibleHeight(float points) {
+    if (!(points >= 0.0f)) {
+        log("View: minimum visible height %g is not a size; kept %g", points, minVisibleHeight_);
+        return;
+    }
+    minVisibleHeight_ = points;
 }
 
 float View::coverScale() const {
@@ -51,22 +67,39 @@ Rect View::coverArea() const {
                 visible.width, visible.height);
 }
 
-float View::getScale() const {
-    if (!heldLayout_) return coverScale();
-    return std::min(frame_.width / heldLayout_->size.width, frame_.height / heldLayout_->size.height);
+Rect View::ownLayout() const {
+    const Rect cover = coverArea();
+    const float least = std::min(minVisibleHeight_, design_.height);
+    if (cover.size.height >= least) return cover;
+    return Rect(cover.origin.x, (design_.height - least) / 2.0f, cover.size.width, least);
 }
 
-Size View::getVisibleSize() const { return heldLayout_ ? heldLayout_->size : coverArea().size; }
+bool View::coversFrame(const Rect& area) const { return sameRect(area, coverArea()); }
 
-Vec2 View::getVisibleOrigin() const { return heldLayout_ ? heldLayout_->origin : coverArea().origin; }
+float View::getScale() const {
+    const Rect area = layout();
+    // The plain no-border case keeps its own factor to the last bit.
+    if (coversFrame(area)) return coverScale();
+    return std::min(frame_.width / area.size.width, frame_.height / area.size.height);
+}
+
+Size View::getVisibleSize() const { return layout().size; }
+
+Vec2 View::getVisibleOrigin() const { return layout().origin; }
+
+Rect View::getFrameArea() const {
+    const float scale = getScale();
+    const Vec2 origin = frameOriginInScene();
+    return Rect(origin.x, origin.y, frame_.width / scale, frame_.height / scale);
+}
 
 Vec2 View::frameOriginInScene() const {
     float scale = getScale();
-    Rect layout = heldLayout_ ? *heldLayout_ : coverArea();
+    const Rect area = layout();
     // The bands beside a fitted layout area, in points.
-    float bandX = (frame_.width / scale - layout.size.width) / 2.0f;
-    float bandY = (frame_.height / scale - layout.size.height) / 2.0f;
-    return Vec2(layout.origin.x - bandX, layout.origin.y - bandY);
+    float bandX = (frame_.width / scale - area.size.width) / 2.0f;
+    float bandY = (frame_.height / scale - area.size.height) / 2.0f;
+    return Vec2(area.origin.x - bandX, area.origin.y - bandY);
 }
 
 Vec2 View::frameToScene(float px, float py) const {

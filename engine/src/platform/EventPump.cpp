@@ -154,10 +154,16 @@ void EventPump::frameResized() {
 void EventPump::toggleFullScreen() {
     SDL_Window* window = render::window();
     if (!window) return;
-    bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (!full) SDL_GetWindowSize(window, &windowedWidth_, &windowedHeight_);
     if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         log("Could not switch full screen: %s", SDL_GetError());
+        return;
     }
+    // Without a window manager nothing gives the window its old size back, and no size event
+    // may come at all: the window is sized here and the frame read again at once.
+    if (full && windowedWidth_ > 0 && windowedHeight_ > 0) SDL_SetWindowSize(window, windowedWidth_, windowedHeight_);
+    frameResized();
 }
 
 Vec2 EventPump::toScene(Vec2 framePoint) const {

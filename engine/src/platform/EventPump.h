@@ -57,6 +57,8 @@ private:
     std::optional<int64_t> finger_;  // the finger that owns the touch
     bool background_ = false;
     bool quit_ = false;
+    // The window's size before it went full screen, given back when it leaves.
+    int windowedWidth_ = 0, windowedHeight_ = 0;
 };
 
 }  // namespace eng

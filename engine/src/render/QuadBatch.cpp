@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -67,6 +68,8 @@ void QuadBatch::begin(const float projection[16], float frameWidth, float frameH
     drawCalls_ = 0;
     quads_ = 0;
     boundTextures_.clear();
+    clipRects_.clear();
+    clipStack_.clear();
     clearPending_ = true;
     covered_ = false;
 }
@@ -78,13 +81,14 @@ void QuadBatch::addQuad(const Quad& quad, Texture* texture, ProgramState* state,
     if (!texture->isUploaded()) return;
     if (!state) state = standardState_.get();
 
-    if (isOutsideFrame(quad)) return;
+    if (isOutsideFrame(quad) || isOutsideClip(quad)) return;
     const bool clear = quad.tl.color == Color4{0, 0, 0, 0} && quad.bl.color == Color4{0, 0, 0, 0} &&
                        quad.tr.color == Color4{0, 0, 0, 0} && quad.br.color == Color4{0, 0, 0, 0};
     if (clear) return;
     const bool opaque = texture->isOpaque() && state == standardState_.get() && quad.tl.color.a == 255 &&
                         quad.bl.color.a == 255 && quad.tr.color.a == 255 && quad.br.color.a == 255;
-    if (opaque && coversFrame(quad)) {
+    const int clip = clipStack_.empty() ? kNoClip : clipStack_.back();
+    if (opaque && clip == kNoClip && coversFrame(quad)) {
         // Nothing queued so far can show through, nor can the cleared frame.
         vertices_.clear();
         batches_.clear();
@@ -96,7 +100,7 @@ void QuadBatch::addQuad(const Quad& quad, Texture* texture, ProgramState* state,
     if (shifted) state = standardState_.get();
 
     if (vertices_.size() >= static_cast<size_t>(kMaxQuads) * 4) submit();
-    BatchKey key{texture->glName(), state, blend, opaque};
+    BatchKey key{texture->glName(), state, blend, opaque, clip};
     if (batches_.empty() || !batches_.back().key.drawsLike(key)) {
         batches_.push_back({key, Handle<Texture>(texture), Handle<ProgramState>(state),
                             static_cast<int>(vertices_.size() / 4), 0});
@@ -115,6 +119,75 @@ void QuadBatch::addQuad(const Quad& quad, Texture* texture, ProgramState* state,
                              {shift[0], shift[1], shift[2], shift[3]}});
     }
 }
+
+// ==== clipping =================================================================================
+
+QuadBatch::PixelRect QuadBatch::toPixels(const Rect& sceneArea) const {
+    const Vec2 a = toClip(sceneArea.origin);
+    const Vec2 b = toClip(sceneArea.origin + Vec2(sceneArea.size.width, sceneArea.size.height));
+    auto pixel = [](float clip, float frame) { return (clip + 1.0f) / 2.0f * frame; };
+    const int x0 = static_cast<int>(std::lround(pixel(std::min(a.x, b.x), frameWidth_)));
+    const int x1 = static_cast<int>(std::lround(pixel(std::max(a.x, b.x), frameWidth_)));
+    const int y0 = static_cast<int>(std::lround(pixel(std::min(a.y, b.y), frameHeight_)));
+    const int y1 = static_cast<int>(std::lround(pixel(std::max(a.y, b.y), frameHeight_)));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+void QuadBatch::pushClip(const Rect& sceneArea) {
+    PixelRect area = toPixels(sceneArea);
+    const int outer = clipStack_.empty() ? kNoClip : clipStack_.back();
+    if (outer != kNoClip) {
+        const PixelRect& o = clipRects_[static_cast<size_t>(outer)];
+        const int x0 = std::max(area.x, o.x), y0 = std::max(area.y, o.y);
+        const int x1 = std::min(area.x + area.width, o.x + o.width);
+        const int y1 = std::min(area.y + area.height, o.y + o.height);
+        area = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    const int frameW = static_cast<int>(frameWidth_), frameH = static_cast<int>(frameHeight_);
+    // A clip that takes in the whole frame changes nothing, and keeps the batches whole.
+    const bool wholeFrame = area.x <= 0 && area.y <= 0 && area.x + area.width >= frameW &&
+                            area.y + area.height >= frameH;
+    if (wholeFrame) {
+        clipStack_.push_back(outer);
+        return;
+    }
+    clipRects_.push_back(area);
+    clipStack_.push_back(static_cast<int>(clipRects_.size()) - 1);
+}
+
+void QuadBatch::popClip() {
+    if (!clipStack_.empty()) clipStack_.pop_back();
+}
+
+bool QuadBatch::isOutsideClip(const Quad& quad) const {
+    if (clipStack_.empty() || clipStack_.back() == kNoClip) return false;
+    const PixelRect& r = clipRects_[static_cast<size_t>(clipStack_.back())];
+    if (r.width == 0 || r.height == 0) return true;
+    auto toPixel = [this](const Vec2& p) {
+        const Vec2 c = toClip(p);
+        return Vec2((c.x + 1.0f) / 2.0f * frameWidth_, (c.y + 1.0f) / 2.0f * frameHeight_);
+    };
+    const Vec2 c[4] = {toPixel(quad.tl.pos), toPixel(quad.bl.pos), toPixel(quad.tr.pos), toPixel(quad.br.pos)};
+    auto all = [&c](auto outside) { return outside(c[0]) && outside(c[1]) && outside(c[2]) && outside(c[3]); };
+    const float left = static_cast<float>(r.x), right = static_cast<float>(r.x + r.width);
+    const float bottom = static_cast<float>(r.y), top = static_cast<float>(r.y + r.height);
+    return all([left](Vec2 v) { return v.x <= left; }) || all([right](Vec2 v) { return v.x >= right; }) ||
+           all([bottom](Vec2 v) { return v.y <= bottom; }) || all([top](Vec2 v) { return v.y >= top; });
+}
+
+void QuadBatch::applyClip(int clip) {
+    if (clip == appliedClip_) return;
+    if (clip == kNoClip) {
+        glDisable(GL_SCISSOR_TEST);
+    } else {
+        const PixelRect& r = clipRects_[static_cast<size_t>(clip)];
+        if (appliedClip_ == kNoClip) glEnable(GL_SCISSOR_TEST);
+        glScissor(r.x, r.y, r.width, r.height);
+    }
+    appliedClip_ = clip;
+}
+
+// ==== colour shifts ============================================================================
 
 ProgramState* QuadBatch::batchedShiftState() {
     // Built on the first shifted quad: the title draws none, and the launch is spared its compile.
@@ -215,6 +288,7 @@ void QuadBatch::drawRun(ProgramState* state, const Batch& batch, int first, int 
         appliedState_ = state;
     }
     applyBlend(batch.key);
+    applyClip(batch.key.clip);
     glBindTexture(GL_TEXTURE_2D, batch.key.texture);
     if (std::find(boundTextures_.begin(), boundTextures_.end(), batch.key.texture) == boundTextures_.end())
         boundTextures_.push_back(batch.key.texture);
@@ -267,6 +341,7 @@ void QuadBatch::submit() {
         glActiveTexture(GL_TEXTURE0);
     }
     appliedState_ = nullptr;
+    appliedClip_ = kNoClip;
     blendSet_ = false;
     // The frame starts blended (submitScene), and every submission ends so for whoever draws next.
     blendingOff_ = false;
@@ -285,6 +360,7 @@ void QuadBatch::submit() {
         glEnable(GL_BLEND);
         blendingOff_ = false;
     }
+    applyClip(kNoClip);
     vertices_.clear();
     batches_.clear();
 }

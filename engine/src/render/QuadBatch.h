@@ -34,6 +34,8 @@ public:
     // all.
     void begin(const float projection[16], float frameWidth, float frameHeight);
     void addQuad(const Quad& quad, Texture* texture, ProgramState* state, Blend blend) override;
+    void pushClip(const Rect& sceneArea) override;
+    void popClip() override;
     // Draws what is still pending; returns the draw calls of the frame.
     int end();
     // The counts of the frame last ended.
@@ -56,9 +58,11 @@ private:
         // so it is drawn without blending: the rasteriser then never reads the frame under it. One
         // quad that is not opaque makes its whole run blended rather than split it.
         bool opaque = false;
+        // The scissor rectangle it is drawn in (an index of clipRects_), or kNoClip.
+        int clip = kNoClip;
         // Two states of one program with equal uniforms draw alike, so they share a batch.
         bool drawsLike(const BatchKey& other) const {
-            return texture == other.texture && blend == other.blend &&
+            return texture == other.texture && blend == other.blend && clip == other.clip &&
                    (state == other.state || state->sameLook(*other.state));
         }
     };
@@ -75,6 +79,15 @@ private:
         // whose pixels cost a software rasteriser a fraction of the shift program's.
         int firstShifted = -1, lastShifted = -1;
     };
+
+    // A scissor rectangle in frame pixels (GL's origin, bottom-left).
+    struct PixelRect {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    static constexpr int kNoClip = -1;
+    PixelRect toPixels(const Rect& sceneArea) const;
+    bool isOutsideClip(const Quad& quad) const;
+    void applyClip(int clip);
 
     // Uploads the collected vertices once and issues one draw call per batch.
     void submit();
@@ -117,6 +130,9 @@ private:
     bool recording_ = false;
     std::vector<render::FrameQuad> recorded_;
     float frameWidth_ = 0, frameHeight_ = 0;
+    std::vector<PixelRect> clipRects_;  // of the frame, named by BatchKey::clip
+    std::vector<int> clipStack_;        // the clips pushed, kNoClip where one covers the frame
+    int appliedClip_ = kNoClip;         // of the submission under way
 };
 
 }  // namespace eng

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "eng/Action.h"
+#include "eng/RenderQueue.h"
 #include "eng/Engine.h"
 #include "eng/Log.h"
 #include "eng/Shader.h"
@@ -264,6 +265,16 @@ void Node::draw(RenderQueue& queue, const Affine& world) {
 
 void Node::visit(RenderQueue& queue, const Affine& parentWorld) {
     if (!visible_) return;
+    if (clipArea_) {
+        queue.pushClip(*clipArea_);
+        visitInside(queue, parentWorld);
+        queue.popClip();
+        return;
+    }
+    visitInside(queue, parentWorld);
+}
+
+void Node::visitInside(RenderQueue& queue, const Affine& parentWorld) {
     Affine world = parentWorld * nodeToParentTransform();
     if (children_.empty()) {
         draw(queue, world);
