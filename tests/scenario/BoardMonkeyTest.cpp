@@ -3,7 +3,8 @@
 // the back key, trips to the background and waits. After every step the board must hold
 // together; afterwards every group is carried home by touches, and the level must clear.
 //
-// The normal run takes each level once, with a seed and a screen of its own. A longer soak:
+// The normal run takes each level once at every screen of the table, with a seed of its own. A
+// longer soak:
 //   ./dev soak-board [SEEDS] [STEPS]
 // which sets ISOPATH_MONKEY_SEEDS (runs per level, default 1) and ISOPATH_MONKEY_STEPS (steps per
 // run, default 40). A failure names its level, seed and screen and lists the steps that led to
@@ -16,6 +17,7 @@
 #include <map>
 #include <random>
 #include <sstream>
+#include <tuple>
 
 #include "FlowTestSupport.h"
 #include "LevelData.h"
@@ -37,8 +39,10 @@ constexpr float kOffScreenMargin = 150.0f;
 struct Screen {
     int width, height;
 };
-// A phone of the game's own proportions, the design size, and a tablet.
-constexpr Screen kScreens[] = {{360, 640}, {320, 480}, {768, 1024}};
+// A phone of the game's own proportions, the design size, a tablet; a phone on its side, a
+// desktop window, full HD and 21:9.
+constexpr Screen kScreens[] = {{360, 640},  {320, 480},   {768, 1024}, {852, 393},
+                               {800, 600},  {1920, 1080}, {2560, 1080}};
 
 int fromEnvironment(const char* name, int fallback) {
     const char* text = std::getenv(name);
@@ -59,14 +63,11 @@ std::ostream& operator<<(std::ostream& out, const MonkeyRun& run) {
                << run.screen.height << ", " << run.steps << " steps";
 }
 
-std::vector<MonkeyRun> runsOfLevel(int level) {
+std::vector<MonkeyRun> runsOfLevel(int level, Screen screen) {
     const int seeds = fromEnvironment("ISOPATH_MONKEY_SEEDS", kDefaultSeeds);
     const int steps = fromEnvironment("ISOPATH_MONKEY_STEPS", kDefaultSteps);
     std::vector<MonkeyRun> runs;
-    for (int s = 0; s < seeds; ++s) {
-        const auto screen = kScreens[static_cast<size_t>(level + s) % std::size(kScreens)];
-        runs.push_back({level, static_cast<unsigned>(level * 7919 + s), screen, steps});
-    }
+    for (int s = 0; s < seeds; ++s) runs.push_back({level, static_cast<unsigned>(level * 7919 + s), screen, steps});
     return runs;
 }
 
@@ -491,10 +492,11 @@ private:
     Tally tally_;
 };
 
-class BoardMonkey : public ::testing::TestWithParam<int> {};
+class BoardMonkey : public ::testing::TestWithParam<std::tuple<Screen, int>> {};
 
 TEST_P(BoardMonkey, CarelessTouchesNeverBreakTheBoardAndTheLevelStillClears) {
-    const std::vector<MonkeyRun> runs = runsOfLevel(GetParam());
+    const auto [screen, level] = GetParam();
+    const std::vector<MonkeyRun> runs = runsOfLevel(level, screen);
     Tally total;
     for (const MonkeyRun& run : runs) {
         SCOPED_TRACE(testing::Message() << run);
@@ -506,11 +508,20 @@ TEST_P(BoardMonkey, CarelessTouchesNeverBreakTheBoardAndTheLevelStillClears) {
         if (monkey.failed() || HasFatalFailure()) return;
     }
     if (soakRequested()) {
-        std::printf("monkey: level %d: %zu runs, %d steps, %d lifts, %d back keys, %d backgrounds\n", GetParam(),
+        std::printf("monkey: level %d: %zu runs, %d steps, %d lifts, %d back keys, %d backgrounds\n", level,
                     runs.size(), total.steps, total.lifts, total.backKeys, total.backgrounds);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, BoardMonkey, ::testing::Range(1, static_cast<int>(levelTable().size()) + 1));
+std::string runName(const testing::TestParamInfo<std::tuple<Screen, int>>& info) {
+    const Screen screen = std::get<0>(info.param);
+    return std::to_string(screen.width) + "x" + std::to_string(screen.height) + "_level" +
+           std::to_string(std::get<1>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, BoardMonkey,
+                         ::testing::Combine(::testing::ValuesIn(kScreens),
+                                            ::testing::Range(1, static_cast<int>(levelTable().size()) + 1)),
+                         runName);
 
 }  // namespace
