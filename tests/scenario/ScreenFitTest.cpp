@@ -175,9 +175,10 @@ TEST_P(ScreenFit, PopupsAndTheLeaveQuestionOverABoardAreInside) {
     expectAllSeen("level-clear popup");
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryFrame, ScreenFit, ::testing::ValuesIn(kFrames),
-                         [](const testing::TestParamInfo<Frame>& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+std::string frameName(const testing::TestParamInfo<Frame>& frame) {
+    return std::to_string(frame.param.width) + "x" + std::to_string(frame.param.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFrame, ScreenFit, ::testing::ValuesIn(kFrames), frameName);
 
 }  // namespace

@@ -129,15 +129,21 @@ test('back, a hidden tab, a new size and quitting reach the game as on a phone',
     });
     assert.ok((await game.wait(0.5)).frame > hiddenAt, 'frames again once shown');
 
-    // Turned to landscape: a new frame, and the title laid out for it once at rest.
+    // Turned to landscape: a new frame; the title keeps its layout, fitted whole into the frame,
+    // and the background fills the frame beside it. Turned back, the view is as it was.
+    const portrait = (await game.dump()).view;
     await page.setViewportSize({ width: 640, height: 360 });
-    state = await game.waitUntil((s) => s.view.frameSize[0] === 640 && s.view.visibleSize[0] > s.view.visibleSize[1], 5);
-    assert.ok(state, 'the frame and the layout follow the page');
+    state = await game.waitUntil((s) => s.view.frameSize[0] === 640, 5);
+    assert.ok(state, 'the frame follows the page');
+    assert.deepEqual(state.view.visibleSize, portrait.visibleSize, 'the layout is kept');
     const title = find(state.scene, (n) => n.type === 'MainMenuLayer');
-    assert.deepEqual(title.size, state.view.visibleSize, 'the title fills the new visible area');
+    assert.deepEqual(title.size, state.view.visibleSize, 'the title keeps its size');
+    const background = find(state.scene, (n) => n.type === 'BackGroundLayer');
+    assert.ok(background.box[2] > state.view.visibleSize[0] + 100, 'the background fills the wide frame');
     await page.setViewportSize({ width: 360, height: 640 });
-    state = await game.waitUntil((s) => s.view.frameSize[0] === 360 && s.view.visibleSize[0] < s.view.visibleSize[1], 5);
+    state = await game.waitUntil((s) => s.view.frameSize[0] === 360, 5);
     assert.ok(state, 'and back to portrait');
+    assert.deepEqual(state.view.visibleOrigin, portrait.visibleOrigin, 'the view is the first one again');
 
     // Quitting: back on the title asks, the confirm button ends the run, the page offers a restart.
     await page.goBack();

@@ -49,6 +49,7 @@ export async function startServer(port = 0) {
 export const phones = [
   { name: '360x640', width: 360, height: 640, scale: 1 },
   { name: '393x852 at 3x', width: 393, height: 852, scale: 3 },
+  { name: '852x393 at 3x, on its side', width: 852, height: 393, scale: 3 },
 ];
 
 const chromiumFlags = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
