@@ -4,7 +4,10 @@
 
 #include "AppFrameSupport.h"
 #include "AudioManager.h"
+#include "DesktopPlatform.h"
 #include "GameApplication.h"
+#include "ServiceManager.h"
+#include "StringManager.h"
 
 namespace {
 
@@ -72,6 +75,18 @@ TEST(AppFrame, BackgroundAndBackWithTheMusicOffStaysSilent) {
     const auto music = voicesOf(kMusicPath);
     EXPECT_TRUE(std::none_of(music.begin(), music.end(),
                              [](const auto& v) { return v.state == State::Playing; }));
+}
+
+// The desktop's activity puts the shared text where a player can paste it; headless, the log says it.
+TEST(AppFrame, DesktopShareLogsTheSharedText) {
+    eng::Engine& engine = startEngine();
+    engine.platform().setLanguageOverride("en");
+    engine.platform().setHeadless(true);
+    StringManager::getInstance()->initManager();
+    ServiceManager::getInstance()->initManager();
+    DesktopPlatform::install(engine.platform());
+    ServiceManager::getInstance()->shareApp();
+    EXPECT_EQ(appframe::countLog("Shared text : Build a bridge in Isopath! https://isopath.example/store"), 1);
 }
 
 }  // namespace

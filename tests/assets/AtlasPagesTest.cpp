@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <map>
 
-#include "../engine/src/render/AtlasIndex.h"
+#include "render/AtlasIndex.h"
 #include "AssetTestSupport.h"
 
 using namespace asset_test;

@@ -6,10 +6,16 @@
 
 #include "Action_Count.h"
 #include "GameConstants.h"
-#include "MenuTestSupport.h"
+#include "LayerTestSupport.h"
 #include "eng/Label.h"
 
 namespace {
+
+// An engine for tests, with the menus' pictures to draw.
+void startEffectsEngine() {
+    eng::Engine& engine = flowtest::startEngine();
+    engine.files().setSearchPaths({std::string(ISOPATH_TEST_FIXTURES) + "/menus", "res/SD"});
+}
 
 using namespace KALVENTRIS;
 
@@ -25,7 +31,7 @@ struct CountCase {
 };
 
 TEST(CounterLabel, ShowsTheTruncatedValueAtEachMoment) {
-    menutest::startEngine();
+    startEffectsEngine();
     const CountCase cases[] = {
         {"up, at the start", 100, 0, 0.0f, "0"},
         {"up, halfway", 100, 0, 0.5f, "50"},
@@ -48,7 +54,7 @@ TEST(CounterLabel, ShowsTheTruncatedValueAtEachMoment) {
 }
 
 TEST(CounterLabel, PutsTheTextsAroundTheNumber) {
-    menutest::startEngine();
+    startEffectsEngine();
     eng::Handle<eng::Label> label = makeLabel();
     eng::Handle<LabelCounter> counter = LabelCounter::create(0.5f, 40, 20);
     counter->setBeforeText("Score ");
@@ -70,7 +76,7 @@ struct ClockCase {
 };
 
 TEST(CounterLabel, TimeCounterShowsHoursMinutesAndSeconds) {
-    menutest::startEngine();
+    startEffectsEngine();
     const ClockCase cases[] = {
         {"one hour, two minutes and five seconds", 3725, "", "", "01:02:05"},
         {"a hundred hours take three digits", 360000, "", "", "100:00:00"},
@@ -91,7 +97,7 @@ TEST(CounterLabel, TimeCounterShowsHoursMinutesAndSeconds) {
 }
 
 TEST(CounterLabel, OnANodeThatIsNotALabelDoesNothing) {
-    menutest::startEngine();
+    startEffectsEngine();
     eng::Handle<eng::Node> node = eng::Node::create();
     node->setPosition(3, 4);
     eng::Handle<LabelCounter> counter = LabelCounter::create(0.2f, 100, 0);
@@ -104,7 +110,7 @@ TEST(CounterLabel, OnANodeThatIsNotALabelDoesNothing) {
 }
 
 TEST(CounterLabel, CloneKeepsValuesAndTexts) {
-    menutest::startEngine();
+    startEffectsEngine();
     eng::Handle<LabelTimeCounter> counter = LabelTimeCounter::create(1, 61, 0);
     counter->setBeforeText("<");
     eng::Handle<eng::Action> copy = counter->clone();

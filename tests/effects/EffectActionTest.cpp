@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Action_Rotate3D.h"
-#include "MenuTestSupport.h"
+#include "LayerTestSupport.h"
 #include "MoveAroundBy.h"
 #include "MoveAroundTo.h"
 #include "RotateAroundBy.h"
@@ -16,6 +16,12 @@
 #include "eng/Sprite.h"
 
 namespace {
+
+// An engine for tests, with the menus' pictures to draw.
+void startEffectsEngine() {
+    eng::Engine& engine = flowtest::startEngine();
+    engine.files().setSearchPaths({std::string(ISOPATH_TEST_FIXTURES) + "/menus", "res/SD"});
+}
 
 using namespace KALVENTRIS;
 
@@ -40,7 +46,7 @@ eng::Vec2 turned(eng::Vec2 p, eng::Vec2 c, float degrees) {
 }
 
 TEST(EffectOrbit, EndsWhereTheTableSays) {
-    menutest::startEngine();
+    startEffectsEngine();
     const eng::Vec2 origin(0, 0);
     const OrbitCase cases[] = {
         {"a full turn by 360 comes back and adds 360 to the rotation",
@@ -84,7 +90,7 @@ TEST(EffectOrbit, EndsWhereTheTableSays) {
 }
 
 TEST(EffectOrbit, RunsToItsEndOnANodeAndClonesItsParameters) {
-    menutest::startEngine();
+    startEffectsEngine();
     eng::Handle<eng::Node> node = eng::Node::create();
     node->setPosition(20, 10);
     eng::Handle<RotateAroundBy> orbit = RotateAroundBy::create(0.5f, 90, {10, 10});
@@ -141,7 +147,7 @@ struct FlipCase {
 };
 
 TEST(EffectFlip, CornersFollowTheTable) {
-    menutest::startEngine();
+    startEffectsEngine();
     // h = 50 about x (half the height), 40 about y (half the width).
     const FlipCase cases[] = {
         {"about x at 0 degrees: the plain rectangle", true, 0, 90, 2, 0, {{0, 100}, {0, 0}, {80, 100}, {80, 0}}},
@@ -177,7 +183,7 @@ TEST(EffectFlip, CornersFollowTheTable) {
 }
 
 TEST(EffectFlip, OnANodeThatIsNotASpriteDoesNothing) {
-    menutest::startEngine();
+    startEffectsEngine();
     eng::Handle<eng::Node> node = eng::Node::create();
     node->setContentSize({80, 100});
     node->setPosition(5, 6);
@@ -201,7 +207,7 @@ TEST(EffectFlip, FactoriesRefuseAZeroDepthAndNumbersThatAreNotFinite) {
 // ---- shake -----------------------------------------------------------------------------------
 
 TEST(EffectShake, StaysInItsBoundsAndEndsWhereItStarted) {
-    menutest::startEngine();
+    startEffectsEngine();
     eng::seedRandom(3);
     eng::Handle<eng::Node> node = eng::Node::create();
     node->setPosition(100, 50);
@@ -221,7 +227,7 @@ TEST(EffectShake, StaysInItsBoundsAndEndsWhereItStarted) {
 }
 
 TEST(EffectShake, StoppedEarlyPutsTheNodeBack) {
-    menutest::startEngine();
+    startEffectsEngine();
     eng::seedRandom(4);
     eng::Handle<eng::Node> node = eng::Node::create();
     node->setPosition(-20, 30);
@@ -240,7 +246,7 @@ TEST(EffectShake, OneStrengthShakesBothWays) {
 }
 
 TEST(EffectShake, RangedRandStaysBetweenItsBounds) {
-    menutest::startEngine();
+    startEffectsEngine();
     eng::seedRandom(5);
     float low = 10, high = -10;
     for (int i = 0; i < 2000; ++i) {

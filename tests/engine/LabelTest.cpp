@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "../engine/src/render/TextLayout.h"
+#include "render/TextLayout.h"
 #include "RenderTestSupport.h"
 #include "eng/Label.h"
 

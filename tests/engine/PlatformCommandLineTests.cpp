@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../engine/src/platform/ResourceRoot.h"
+#include "platform/ResourceRoot.h"
 #include "PlatformTestSupport.h"
 #include "eng/Application.h"
 #include "eng/Engine.h"

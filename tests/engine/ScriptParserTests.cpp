@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "../engine/src/platform/Script.h"
+#include "platform/Script.h"
 #include "PlatformTestSupport.h"
 
 using namespace eng;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "AppFrameSupport.h"
-#include "DesktopPlatform.h"
 #include "GameConstants.h"
 #include "LevelManager.h"
 #include "PlayListener.h"
@@ -94,13 +93,6 @@ TEST_F(ServicesTest, ShareHandsTheMessageAndStoreLinkToTheActivity) {
 TEST_F(ServicesTest, ShareWithoutTheMethodDoesNothing) {
     services->shareApp();
     EXPECT_TRUE(eng::logHistory().empty());
-}
-
-TEST_F(ServicesTest, DesktopShareLogsTheSharedText) {
-    DesktopPlatform::install(engine->platform());
-    services->shareApp();
-    EXPECT_EQ(countLog("Shared text : Build a bridge in Isopath! https://isopath.example/store"),
-              1);
 }
 
 TEST_F(ServicesTest, LinksOpenOurOwnPagesAndAreLoggedHeadless) {
