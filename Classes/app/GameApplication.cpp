@@ -5,6 +5,7 @@
 #include "GameManager.h"
 #include "LevelManager.h"
 #include "MainScene.h"
+#include "NotificationNames.h"
 #include "ServiceManager.h"
 #include "StringManager.h"
 #include "eng/Engine.h"
@@ -81,7 +82,9 @@ void GameApplication::onWillEnterForeground() {
     AudioManager::getInstance()->resumeMusic(true);
 }
 
-void GameApplication::onFrameResized() { eng::Engine::get().notifications().post("FRAME_RESIZED"); }
+void GameApplication::onFrameResized() {
+    eng::Engine::get().notifications().post(NotificationNames::kFrameResized);
+}
 
 GameApplication::ResourceChoice GameApplication::chooseResources(float frameWidth) {
     if (frameWidth > kMediumResourceWidth) {

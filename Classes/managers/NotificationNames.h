@@ -30,5 +30,7 @@ inline constexpr const char* kShowExitconfirm = "SHOW_EXITCONFIRM";
 inline constexpr const char* kShowAllclearmessage = "SHOW_ALLCLEARMESSAGE";
 inline constexpr const char* kShowPrevlevelmessage = "SHOW_PREVLEVELMESSAGE";
 inline constexpr const char* kShowCustommessage = "SHOW_CUSTOMMESSAGE";
+// The application's own: the frame changed size (a window resized, a phone turned).
+inline constexpr const char* kFrameResized = "FRAME_RESIZED";
 
 }  // namespace NotificationNames

@@ -108,7 +108,7 @@ void MainScene::registerNotifications() {
         {NotificationNames::kShowAllclearmessage, &MainScene::onShowAllClearMessage},
         {NotificationNames::kShowPrevlevelmessage, &MainScene::onShowPrevLevelMessage},
         {NotificationNames::kShowCustommessage, &MainScene::onShowCustomMessage},
-        {"FRAME_RESIZED", &MainScene::onFrameResized},
+        {NotificationNames::kFrameResized, &MainScene::onFrameResized},
     };
     eng::Notifications& notes = engine().notifications();
     notes.removeAllObservers(this);

@@ -3,6 +3,8 @@
 // the options title and the text buttons. Words never have to be split to fit.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <optional>
 #include <sstream>
 #include <string>
@@ -68,11 +70,15 @@ struct Screen {
     const char* name;
     int frameWidth, frameHeight;  // pixels; the visible area follows from the no-border policy
 };
+// Test names read as the case, not as its bytes.
+void PrintTo(const Screen& c, std::ostream* out) { *out << c.name; }
 
 struct FitCase {
     const char* locale;
     Screen screen;
 };
+// Test names read as the case, not as its bytes.
+void PrintTo(const FitCase& c, std::ostream* out) { *out << c.locale << " at " << c.screen.name; }
 
 class TextFit : public ::testing::TestWithParam<FitCase> {
 protected:

@@ -188,9 +188,11 @@ TEST_F(ChangeColorByTest, CloneKeepsEveryParameter) {
 
 TEST_F(ChangeColorByTest, NullTargetIsLeftAlone) {
     auto action = ChangeColorBy::create(CHANGE_RGB, {1.0f, 1.0f, 1.0f}, false, 1.0f);
+    eng::clearLog();
     action->setShaderWithTarget(nullptr, LightRgbShaderVert, LightRgbShaderFrag);
     action->update(0.5f);  // never started: no target, nothing to set
-    SUCCEED();
+    EXPECT_EQ(action->getTarget(), nullptr);
+    EXPECT_TRUE(eng::logHistory().empty()) << "no program is built, and none fails, for no node";
 }
 
 // ---- on the GPU --------------------------------------------------------------------------------

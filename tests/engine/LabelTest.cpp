@@ -1,6 +1,8 @@
 // Labels: line breaking (with a fake measure), layout with a real font, and drawn alignment.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 
 #include "render/TextLayout.h"
@@ -25,6 +27,8 @@ struct BreakCase {
     float width;
     std::vector<std::string> lines;
 };
+// Test names read as the case, not as its bytes.
+void PrintTo(const BreakCase& c, std::ostream* out) { *out << c.name; }
 
 class BreakLinesTest : public ::testing::TestWithParam<BreakCase> {};
 
@@ -126,6 +130,8 @@ struct AlignCase {
     HAlign h;
     VAlign v;
 };
+// Test names read as the case, not as its bytes.
+void PrintTo(const AlignCase& c, std::ostream* out) { *out << c.name; }
 
 class LabelAlignTest : public LabelTest, public ::testing::WithParamInterface<AlignCase> {};
 

@@ -2,6 +2,8 @@
 // texture cache.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "RenderTestSupport.h"
 #include "eng/ColorLayer.h"
 #include "eng/Screenshot.h"
@@ -36,6 +38,8 @@ struct ProjectionCase {
     const char* name;
     int frameWidth, frameHeight;
 };
+// Test names read as the case, not as its bytes.
+void PrintTo(const ProjectionCase& c, std::ostream* out) { *out << c.name; }
 
 class ProjectionTest : public RenderTest, public ::testing::WithParamInterface<ProjectionCase> {
 protected:

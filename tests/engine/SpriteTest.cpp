@@ -1,6 +1,8 @@
 // Sprites drawn for real on the offscreen surface and read back.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "RenderTestSupport.h"
 #include "eng/ColorLayer.h"
 #include "eng/Sprite.h"
@@ -83,6 +85,8 @@ struct TintCase {
     uint8_t opacity;
     Color4 expected;  // over the black clear colour
 };
+// Test names read as the case, not as its bytes.
+void PrintTo(const TintCase& c, std::ostream* out) { *out << c.name; }
 
 class SpriteTintTest : public SpriteTest, public ::testing::WithParamInterface<TintCase> {};
 
@@ -215,6 +219,8 @@ struct BatchCase {
     int expectedCalls;
     int expectedTextures;
 };
+// Test names read as the case, not as its bytes.
+void PrintTo(const BatchCase& c, std::ostream* out) { *out << c.name; }
 
 class SpriteBatchTest : public SpriteTest, public ::testing::WithParamInterface<BatchCase> {};
 
@@ -267,6 +273,8 @@ struct BadPictureCase {
     const char* file;
     const char* contents;  // null: the file does not exist
 };
+// Test names read as the case, not as its bytes.
+void PrintTo(const BadPictureCase& c, std::ostream* out) { *out << c.name; }
 
 class SpriteBadPictureTest : public SpriteTest, public ::testing::WithParamInterface<BadPictureCase> {};
 

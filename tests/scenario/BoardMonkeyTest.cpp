@@ -39,6 +39,7 @@ constexpr float kOffScreenMargin = 150.0f;
 struct Screen {
     int width, height;
 };
+void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.width << "x" << screen.height; }
 // A phone of the game's own proportions, the design size, a tablet; a phone on its side, a
 // desktop window, full HD and 21:9.
 constexpr Screen kScreens[] = {{360, 640},  {320, 480},   {768, 1024}, {852, 393},

@@ -166,9 +166,14 @@ TEST(MessageBox, EmptyCallbackIsSkipped) {
     box->setContentSize({320, 480});
     box->onInitialize(LayerBase::LAYER_MESSAGEBOX, MessageBoxLayer::MSGBOX_CONFIRM_CANCEL, "text",
                       nullptr, nullptr);
+    const int uses = box->useCount();
     box->onExecuteButton1_Callback();
     box->onExecuteButton2_Callback();
-    SUCCEED();
+    // The box stands as it was: both buttons, no hold left behind.
+    EXPECT_EQ(box->useCount(), uses);
+    EXPECT_NE(box->getButton1(), nullptr);
+    EXPECT_NE(box->getButton2(), nullptr);
+    EXPECT_EQ(box->getMessageLabel()->getString(), "text");
 }
 
 }  // namespace
