@@ -12,10 +12,7 @@ namespace {
 
 // The panel is as wide as the screen and half as high as wide.
 constexpr float kFrameHeightOfWidth = 0.5f;
-constexpr float kMessageWidthOfFrame = 0.9f;
-constexpr float kMessageHeightOfFrame = 0.65f;
 constexpr float kMessageFontOfBox = 0.2f;
-constexpr float kMessageLineSpacing = 9.0f;
 constexpr float kButtonOfFrameHeight = 0.3f;
 constexpr float kButtonRowOfFrameHeight = 0.35f * 0.5f;
 constexpr float kButtonSpacing = 1.1f;
@@ -46,45 +43,17 @@ void ClearLevelLayer::onInitialize(LAYERTYPE type) {
     createButtonNodes();
 }
 
-eng::Rect ClearLevelLayer::getFrameRect() const {
-    const eng::Size& size = getContentSize();
-    if (frameSprite) return frameSprite->getBoundingBox();
-    float height = kFrameHeightOfWidth * size.width;
-    return eng::Rect(0.0f, size.height * 0.5f - height * 0.5f, size.width, height);
-}
+eng::Rect ClearLevelLayer::getFrameRect() const { return frame.rect(); }
 
-void ClearLevelLayer::createFrameNode() {
-    removeFrameNode();
-    const eng::Size& size = getContentSize();
-    frameSprite = createPopupFrame(eng::Size(size.width, kFrameHeightOfWidth * size.width));
-}
-
-void ClearLevelLayer::removeFrameNode() {
-    if (!frameSprite) return;
-    frameSprite->removeFromParent(true);
-    frameSprite.reset();
-}
+void ClearLevelLayer::createFrameNode() { frame.create(*this, kFrameHeightOfWidth); }
+void ClearLevelLayer::removeFrameNode() { frame.remove(); }
 
 void ClearLevelLayer::createMessageNode() {
-    removeMessageNode();
-    eng::Rect frame = getFrameRect();
-    eng::Size box(kMessageWidthOfFrame * frame.size.width, kMessageHeightOfFrame * frame.size.height);
     level = LevelManager::getInstance()->getCurLevel();
-    std::string text = "LEVEL " + std::to_string(level) + " SUCCESS!";
-    messageLabel = eng::Label::create(text, GameConstants::kFontMain, kMessageFontOfBox * box.height,
-                                      box, eng::HAlign::Center, eng::VAlign::Center);
-    if (!messageLabel) return;
-    messageLabel->setAnchorPoint({0.5f, 0.5f});
-    messageLabel->setPosition(frame.getMidX(), frame.getMaxY() - box.height * 0.5f);
-    messageLabel->setLineSpacing(kMessageLineSpacing);
-    addChild(messageLabel);
+    frame.createMessage("LEVEL " + std::to_string(level) + " SUCCESS!", kMessageFontOfBox);
 }
 
-void ClearLevelLayer::removeMessageNode() {
-    if (!messageLabel) return;
-    messageLabel->removeFromParent(true);
-    messageLabel.reset();
-}
+void ClearLevelLayer::removeMessageNode() { frame.removeMessage(); }
 
 eng::Handle<IconButtonNode> ClearLevelLayer::createButton(IconButtonNode::BUTTONTYPE type,
                                                           const eng::Vec2& at, float side) {

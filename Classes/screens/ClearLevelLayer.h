@@ -4,6 +4,7 @@
 
 #include "IconButtonNode.h"
 #include "LayerBase.h"
+#include "PopupFrame.h"
 #include "eng/Label.h"
 #include "eng/Sprite.h"
 #include "NotificationNames.h"
@@ -46,7 +47,7 @@ public:
     IconButtonNode* getHomeButton() const { return homeButton.get(); }
     IconButtonNode* getRetryButton() const { return retryButton.get(); }
     IconButtonNode* getNextButton() const { return nextButton.get(); }
-    eng::Label* getMessageLabel() const { return messageLabel.get(); }
+    eng::Label* getMessageLabel() const { return frame.message(); }
 
     const char* typeName() const override { return "ClearLevelLayer"; }
 
@@ -61,8 +62,7 @@ private:
     // Set when a button has posted its notification.
     bool answered = false;
     int level = 0;
-    eng::Handle<eng::Sprite> frameSprite;
-    eng::Handle<eng::Label> messageLabel;
+    PopupFrame frame;
     eng::Handle<IconButtonNode> homeButton;
     eng::Handle<IconButtonNode> retryButton;
     eng::Handle<IconButtonNode> nextButton;

@@ -56,12 +56,7 @@ void GameMenuLayer::onInitialize(LAYERTYPE type, bool popup) {
 
 // ---- geometry --------------------------------------------------------------------------------
 
-eng::Rect GameMenuLayer::getFrameRect() const {
-    if (frameSprite) return frameSprite->getBoundingBox();
-    const eng::Size& size = getContentSize();
-    const float height = kFrameHeightOfWidth * size.width;
-    return eng::Rect(0.0f, size.height * 0.5f - height * 0.5f, size.width, height);
-}
+eng::Rect GameMenuLayer::getFrameRect() const { return frame.rect(); }
 
 float GameMenuLayer::lineBottom(int line) const {
     if (lines[line]) return lines[line]->getBoundingBox().getMinY();
@@ -71,17 +66,8 @@ float GameMenuLayer::lineBottom(int line) const {
 
 // ---- building --------------------------------------------------------------------------------
 
-void GameMenuLayer::createFrameNode() {
-    removeFrameNode();
-    const eng::Size& size = getContentSize();
-    frameSprite = createPopupFrame(eng::Size(size.width, kFrameHeightOfWidth * size.width));
-}
-
-void GameMenuLayer::removeFrameNode() {
-    if (!frameSprite) return;
-    frameSprite->removeFromParent(true);
-    frameSprite.reset();
-}
+void GameMenuLayer::createFrameNode() { frame.create(*this, kFrameHeightOfWidth); }
+void GameMenuLayer::removeFrameNode() { frame.remove(); }
 
 void GameMenuLayer::createLineNode() {
     removeLineNode();

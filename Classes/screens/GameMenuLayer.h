@@ -8,6 +8,7 @@
 
 #include "IconButtonNode.h"
 #include "LayerBase.h"
+#include "PopupFrame.h"
 #include "TextButtonNode.h"
 #include "eng/Label.h"
 #include "eng/Sprite.h"
@@ -68,7 +69,7 @@ public:
     // The panel's box in the layer, whether or not its picture could be loaded.
     eng::Rect getFrameRect() const;
     int getPressedEntry() const { return pressedEntry; }
-    eng::Sprite* getFrameSprite() const { return frameSprite.get(); }
+    eng::Sprite* getFrameSprite() const { return frame.sprite(); }
     eng::Label* getTitleLabel() const { return titleLabel.get(); }
     eng::Sprite* getLine(int line) const { return lines[line].get(); }
     IconButtonNode* getMusicButton() const { return musicButton.get(); }
@@ -92,7 +93,7 @@ private:
     float lineBottom(int line) const;
 
     int pressedEntry = PRESSED_NONE;
-    eng::Handle<eng::Sprite> frameSprite;
+    PopupFrame frame;
     eng::Handle<eng::Label> titleLabel;
     eng::Handle<IconButtonNode> musicButton;
     eng::Handle<IconButtonNode> soundButton;

@@ -10,10 +10,6 @@ namespace {
 // overshoot instead of the usual rapid wobble.
 constexpr float kSlideElasticPeriod = 3.0f;
 
-constexpr const char* kPopupFramePicture = "frame_popup.png";
-// The middle fifth of the picture stretches; the borders keep their size.
-constexpr eng::Rect kPopupFrameCentre(0.4f, 0.4f, 0.2f, 0.2f);
-
 }  // namespace
 
 std::string LayerBase::removalNotificationFor(int type) {
@@ -106,18 +102,6 @@ void LayerBase::hideLayerTo(const eng::Vec2& end, float duration) {
 
 eng::Vec2 LayerBase::toLocal(const eng::Touch& touch) const {
     return touch.getLocation() - getPosition();
-}
-
-eng::Handle<eng::Sprite> LayerBase::createPopupFrame(const eng::Size& size) {
-    eng::Handle<eng::Sprite> frame = eng::Sprite::create(kPopupFramePicture);
-    if (!frame) return nullptr;
-    const eng::Size& layer = getContentSize();
-    frame->setAnchorPoint({0.5f, 0.5f});
-    frame->setContentSize(size);
-    frame->setCenterRectNormalized(kPopupFrameCentre);
-    frame->setPosition(layer.width * 0.5f, layer.height * 0.5f);
-    addChild(frame);
-    return frame;
 }
 
 void LayerBase::describe(eng::Describer& out) const {

@@ -75,12 +75,6 @@ public:
 
     LayerBase() = default;
 
-protected:
-    // The popup panel's background: "frame_popup.png" stretched to `size` as a nine-slice picture
-    // (only its middle fifth stretches), centred on this layer and added to it. Null when the
-    // picture cannot be made.
-    eng::Handle<eng::Sprite> createPopupFrame(const eng::Size& size);
-
 private:
     void showLayerFrom(const eng::Vec2& start, float duration);
     void hideLayerTo(const eng::Vec2& end, float duration);

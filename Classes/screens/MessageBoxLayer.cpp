@@ -11,10 +11,7 @@ constexpr float kButtonOfFrameHeight = 0.25f;
 constexpr float kButtonAspect = 1.35f;
 constexpr float kButtonLiftOfFrameHeight = 0.1f;
 constexpr float kTwoButtonOffset = 0.75f;
-constexpr float kMessageWidthOfFrame = 0.9f;
-constexpr float kMessageHeightOfFrame = 0.65f;
 constexpr float kMessageFontOfBox = 0.12f;
-constexpr float kMessageLineSpacing = 9.0f;
 
 }  // namespace
 
@@ -48,43 +45,12 @@ void MessageBoxLayer::onInitialize(LAYERTYPE parentType, int boxType, const std:
     button2Callback = std::move(callback2);
 }
 
-eng::Rect MessageBoxLayer::getFrameRect() const {
-    if (frameSprite) return frameSprite->getBoundingBox();
-    const eng::Size& size = getContentSize();
-    float height = kFrameHeightOfWidth * size.width;
-    return eng::Rect(0.0f, size.height * 0.5f - height * 0.5f, size.width, height);
-}
+eng::Rect MessageBoxLayer::getFrameRect() const { return frame.rect(); }
 
-void MessageBoxLayer::createFrameNode() {
-    removeFrameNode();
-    const eng::Size& size = getContentSize();
-    frameSprite = createPopupFrame(eng::Size(size.width, kFrameHeightOfWidth * size.width));
-}
-
-void MessageBoxLayer::removeFrameNode() {
-    if (!frameSprite) return;
-    frameSprite->removeFromParent(true);
-    frameSprite.reset();
-}
-
-void MessageBoxLayer::createMessageNode(const std::string& text) {
-    removeMessageNode();
-    eng::Rect frame = getFrameRect();
-    eng::Size box(kMessageWidthOfFrame * frame.size.width, kMessageHeightOfFrame * frame.size.height);
-    messageLabel = eng::Label::create(text, GameConstants::kFontMain, kMessageFontOfBox * box.height,
-                                      box, eng::HAlign::Center, eng::VAlign::Center);
-    if (!messageLabel) return;
-    messageLabel->setAnchorPoint({0.5f, 0.5f});
-    messageLabel->setPosition(frame.getMidX(), frame.getMaxY() - box.height * 0.5f);
-    messageLabel->setLineSpacing(kMessageLineSpacing);
-    addChild(messageLabel);
-}
-
-void MessageBoxLayer::removeMessageNode() {
-    if (!messageLabel) return;
-    messageLabel->removeFromParent(true);
-    messageLabel.reset();
-}
+void MessageBoxLayer::createFrameNode() { frame.create(*this, kFrameHeightOfWidth); }
+void MessageBoxLayer::removeFrameNode() { frame.remove(); }
+void MessageBoxLayer::createMessageNode(const std::string& text) { frame.createMessage(text, kMessageFontOfBox); }
+void MessageBoxLayer::removeMessageNode() { frame.removeMessage(); }
 
 void MessageBoxLayer::createButtonNodes(int boxType) {
     removeButtonNodes();

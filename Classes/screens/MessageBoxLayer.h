@@ -8,6 +8,7 @@
 
 #include "IconButtonNode.h"
 #include "LayerBase.h"
+#include "PopupFrame.h"
 #include "eng/Label.h"
 #include "eng/Sprite.h"
 
@@ -58,7 +59,7 @@ public:
     int getPressedButton() const { return pressedButton; }
     IconButtonNode* getButton1() const { return button1.get(); }
     IconButtonNode* getButton2() const { return button2.get(); }
-    eng::Label* getMessageLabel() const { return messageLabel.get(); }
+    eng::Label* getMessageLabel() const { return frame.message(); }
 
     const char* typeName() const override { return "MessageBoxLayer"; }
 
@@ -72,8 +73,7 @@ private:
     Callback button1Callback;
     Callback button2Callback;
     int pressedButton = 0;
-    eng::Handle<eng::Sprite> frameSprite;
-    eng::Handle<eng::Label> messageLabel;
+    PopupFrame frame;
     eng::Handle<IconButtonNode> button1;
     eng::Handle<IconButtonNode> button2;
 };
