@@ -73,6 +73,9 @@ TEST(LevelTool, UnusableInputIsRefusedWithAMessage) {
         {"show 0", "'0' is no level number"},
         {"show 114", "'114' is no level number"},
         {"show one", "'one' is no level number"},
+        {"solve 0", "'0' is no level number"},
+        {"difficulty 5 -3", "'-3' is no seed"},
+        {"difficulty --all x", "'x' is no seed"},
         {"frobnicate", "usage: isopath-levels"},
         {"", "usage: isopath-levels"},
     };
@@ -146,6 +149,17 @@ TEST(LevelTool, GenerateProposesALevelThatPassesTheRules) {
 }
 
 // What `generate` prints pastes into the table: every entry there reads as the format writes it.
+TEST(LevelTool, SolveAndDifficultyOfALevel) {
+    const ToolRun solved = runTool("solve 1");
+    EXPECT_EQ(solved.status, 0);
+    EXPECT_EQ(solved.out.rfind("level   1  1 accepted placements", 0), 0u) << solved.out;
+    const ToolRun measured = runTool("difficulty 2 3");
+    EXPECT_EQ(measured.status, 0);
+    EXPECT_EQ(measured.out.rfind("level   2  D ", 0), 0u) << measured.out;
+    EXPECT_NE(measured.out.find("over 64 games"), std::string::npos) << measured.out;
+    EXPECT_EQ(runTool("difficulty 2 3").out, measured.out) << "a seed plays the same games";
+}
+
 TEST(LevelTool, TableEntriesStandInTheTableAsTheToolPrintsThem) {
     std::ifstream in(ISOPATH_SOURCE_DIR "/Classes/rules/LevelTable.cpp");
     const std::string table{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
