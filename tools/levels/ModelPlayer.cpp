@@ -24,7 +24,7 @@ double quantile(std::vector<long long> values, double q) {
 
 }  // namespace
 
-ModelGame ModelPlayer::play(const LevelData& level, uint64_t seed) {
+ModelGame ModelPlayer::play(const LevelData& level, uint64_t seed, long long limit) {
     std::mt19937_64 dice(seed);
     ModelGame game;
     PlacementSearch search(level);
@@ -33,7 +33,7 @@ ModelGame ModelPlayer::play(const LevelData& level, uint64_t seed) {
         // Fisher-Yates with the engine's raw output, so that a seed plays alike everywhere.
         for (size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[dice() % i]);
     };
-    visitor.putDown = [&] { ++game.bridges; };
+    visitor.putDown = [&] { return ++game.bridges == limit; };
     visitor.accepted = [&](const Placement& placement) {
         game.placement = placement;
         return true;
@@ -42,9 +42,9 @@ ModelGame ModelPlayer::play(const LevelData& level, uint64_t seed) {
     return game;
 }
 
-Difficulty ModelPlayer::measure(const LevelData& level, uint64_t seed, int games) {
+Difficulty ModelPlayer::measure(const LevelData& level, uint64_t seed, int games, long long limit) {
     Difficulty result;
-    for (int k = 0; k < games; ++k) result.bridges.push_back(play(level, seed + static_cast<uint64_t>(k)).bridges);
+    for (int k = 0; k < games; ++k) result.bridges.push_back(play(level, seed + static_cast<uint64_t>(k), limit).bridges);
     if (result.bridges.empty()) return result;
     const double mean = static_cast<double>(std::accumulate(result.bridges.begin(), result.bridges.end(), 0LL)) /
                         static_cast<double>(result.bridges.size());

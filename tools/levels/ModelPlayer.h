@@ -18,7 +18,8 @@ struct Difficulty {
     std::vector<long long> bridges;  // per game
 };
 
-// One game: the bridges put down, and the placement accepted at last.
+// One game: the bridges put down, and the placement accepted at last (empty when the game was
+// given up at its limit).
 struct ModelGame {
     long long bridges = 0;
     Placement placement;
@@ -28,8 +29,13 @@ class ModelPlayer {
 public:
     static constexpr int kDefaultGames = 64;
 
-    // `games` seeded games, game k with seed `seed` + k.
-    static Difficulty measure(const LevelData& level, uint64_t seed, int games = kDefaultGames);
-    // One game, until the board is accepted.
-    static ModelGame play(const LevelData& level, uint64_t seed);
+    static constexpr uint64_t kDefaultSeed = 1;
+    static constexpr long long kNoLimit = 0;
+
+    // `games` seeded games, game k with seed `seed` + k; a game that reaches `limit` bridges
+    // (when there is one) counts as that many.
+    static Difficulty measure(const LevelData& level, uint64_t seed, int games = kDefaultGames,
+                              long long limit = kNoLimit);
+    // One game, until the board is accepted or `limit` bridges are down.
+    static ModelGame play(const LevelData& level, uint64_t seed, long long limit = kNoLimit);
 };

@@ -272,13 +272,13 @@ void PlacementSearch::search(std::vector<Anchor> anchors, uint32_t checksPassed)
         const bool fixed = groups_[static_cast<size_t>(m.group)].fixed;
         if (!fixed) {
             put(m.group, m.shift);
-            if (visitor_->putDown) visitor_->putDown();
+            if (visitor_->putDown && visitor_->putDown()) stopped_ = true;
         }
         entered_[static_cast<size_t>(m.group)] = true;
         ++enteredCount_;
         std::vector<Anchor> next = exitsOf(m.group, m.entry);
         next.insert(next.end(), m.leftOver.begin(), m.leftOver.end());
-        search(std::move(next), checksPassed);
+        if (!stopped_) search(std::move(next), checksPassed);
         --enteredCount_;
         entered_[static_cast<size_t>(m.group)] = false;
         if (!fixed) lift(m.group);

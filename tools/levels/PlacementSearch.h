@@ -33,8 +33,8 @@ public:
     struct Visitor {
         // Puts the bridges that can go down next into the order in which they are tried.
         std::function<void(std::vector<int>& order)> arrange;
-        // A bridge was put down.
-        std::function<void()> putDown;
+        // A bridge was put down; answering true ends the search.
+        std::function<bool()> putDown;
         // A complete candidate the path check accepts; answering true ends the search.
         std::function<bool(const Placement&)> accepted;
     };

@@ -37,6 +37,13 @@ bool TableRamp::isGiven(int number) {
     return std::find(std::begin(kGivenLevels), std::end(kGivenLevels), number) != std::end(kGivenLevels);
 }
 
+double TableRamp::targetDifficulty(int number) {
+    constexpr double kFirst = 1.1, kRampTop = 3.0, kStepTop = 3.5, kStepRise = 0.05;
+    constexpr int kRampEnd = LevelChecker::kLevelCount - kLastLevels;
+    if (number <= kRampEnd) return kFirst + (kRampTop - kFirst) * (number - 1) / (kRampEnd - 1);
+    return kStepTop + kStepRise * (number - kRampEnd - 1);
+}
+
 std::vector<LevelRamp> TableRamp::measure(const std::vector<LevelEntry>& table, uint64_t seed) {
     std::vector<LevelRamp> levels;
     for (size_t i = 0; i < table.size(); ++i) {

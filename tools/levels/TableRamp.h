@@ -35,6 +35,9 @@ public:
     static constexpr int kGivenLevels[] = {1, 2, 3, 6, 31, 100};
 
     static bool isGiven(int number);
+    // The D a level of this number aims at: a straight ramp to level 103, and the last ten a
+    // step above it, so that they are the hardest.
+    static double targetDifficulty(int number);
     // D and the solutions of every level of the table, the model player seeded with `seed`.
     static std::vector<LevelRamp> measure(const std::vector<LevelEntry>& table, uint64_t seed);
     static RampFigures figures(const std::vector<LevelRamp>& levels);

@@ -6,10 +6,12 @@
 //   isopath-levels solve N|--all       how many placements of the bridges the path check accepts
 //   isopath-levels difficulty N [SEED] the model player's measure of level N
 //   isopath-levels difficulty --all [SEED] [--plot FILE]  every level's, and how the table ramps
-//   isopath-levels generate N [SEED]   a candidate for level N, as an entry of the table
+//   isopath-levels generate N [SEED] [--difficulty D] [--solutions K]
+//                                      a candidate for level N, as an entry of the table
 //   isopath-levels render N FILE       level N in its home position as a PNG
 //   isopath-levels render-sheet A B FILE  levels A to B side by side, as a contact sheet
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -51,7 +53,10 @@ const char* kUsage =
     "       isopath-levels difficulty --all [SEED] [--plot FILE]\n"
     "                                         D and accepted placements of every level, how the table\n"
     "                                         ramps, and the ramp drawn into an SVG file\n"
-    "       isopath-levels generate N [SEED]  propose a level N under the rules: a table entry on\n"
+    "       isopath-levels generate N [SEED] [--difficulty D] [--solutions K]\n"
+    "                                         propose a level N under the rules, of difficulty D (default:\n"
+    "                                         its place on the table's ramp) with at most K accepted\n"
+    "                                         placements (default 3), or the fewest found: a table entry on\n"
     "                                         standard output, its diagram on standard error\n"
     "       isopath-levels render N FILE      draw level N in its home position into a PNG\n"
     "       isopath-levels render-sheet FIRST LAST FILE\n"
@@ -249,17 +254,50 @@ int difficultyOfTable(uint64_t seed, const char* plotPath) {
     return kExitOk;
 }
 
-int generateLevel(int number, uint64_t seed) {
-    const auto entry = LevelGenerator(seed).generate(number);
-    if (!entry) {
+int generateLevel(int number, uint64_t seed, const GenerationGoal& goal) {
+    const auto level = LevelGenerator(seed).generate(number, goal);
+    if (!level) {
         std::fprintf(stderr, "isopath-levels: no candidate for level %d with seed %llu\n", number,
                      static_cast<unsigned long long>(seed));
         return kExitFailed;
     }
-    std::fputs(formatTableEntry(number, *entry).c_str(), stdout);
-    // The diagram goes to standard error, so that standard output stays a pasteable table line.
-    std::fputs(drawLevel(*LevelChecker::decode(number, *entry)).c_str(), stderr);
+    std::fputs(formatTableEntry(number, level->entry).c_str(), stdout);
+    // The rest goes to standard error, so that standard output stays a pasteable table line.
+    std::fprintf(stderr, "D %.2f (goal %.2f), %lld accepted placements (goal at most %lld)\n", level->difficulty,
+                 goal.difficulty, level->solutions, goal.mostSolutions);
+    std::fputs(drawLevel(*LevelChecker::decode(number, level->entry)).c_str(), stderr);
     return kExitOk;
+}
+
+bool parseNumber(const char* text, double& value) {
+    char* end = nullptr;
+    value = std::strtod(text, &end);
+    return end != text && *end == '\0' && std::isfinite(value);
+}
+
+// generate N [SEED] [--difficulty D] [--solutions K]
+int generateCommand(int argc, char** argv) {
+    int number = 0;
+    if (!parseLevelNumber(argv[2], number)) return kExitUsage;
+    uint64_t seed = kDefaultSeed;
+    GenerationGoal goal = LevelGenerator::goalFor(number);
+    for (int i = 3; i < argc; ++i) {
+        const std::string option = argv[i];
+        double value = 0;
+        if ((option == "--difficulty" || option == "--solutions") && i + 1 < argc) {
+            if (!parseNumber(argv[++i], value) || value < 0 || (option == "--solutions" && value < 1)) {
+                std::fprintf(stderr, "isopath-levels: '%s' is no value for %s\n", argv[i], option.c_str());
+                return kExitUsage;
+            }
+            if (option == "--difficulty") goal.difficulty = value;
+            else goal.mostSolutions = static_cast<long long>(value);
+        } else if (i == 3 && parseSeed(argv[i], seed)) {
+            continue;
+        } else {
+            return usage();
+        }
+    }
+    return generateLevel(number, seed, goal);
 }
 
 }  // namespace
@@ -292,11 +330,7 @@ int main(int argc, char** argv) {
         if (argc == 4 && !parseSeed(argv[3], seed)) return kExitUsage;
         return parseLevelNumber(argv[2], number) ? difficultyOfLevel(number, seed) : kExitUsage;
     }
-    if (command == "generate" && (argc == 3 || argc == 4)) {
-        if (!parseLevelNumber(argv[2], number)) return kExitUsage;
-        const uint64_t seed = argc == 4 ? std::strtoull(argv[3], nullptr, 10) : kDefaultSeed;
-        return generateLevel(number, seed);
-    }
+    if (command == "generate" && argc >= 3) return generateCommand(argc, argv);
     if (command == "render" && argc == 4)
         return parseLevelNumber(argv[2], number) ? renderLevel(number, argv[3]) : kExitUsage;
     if (command == "render-sheet" && argc == 5) {
