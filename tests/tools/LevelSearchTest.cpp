@@ -93,6 +93,18 @@ std::vector<int> decoyBeside() {
     return s.codes();
 }
 
+// Group 2 is two joints; from its far joint group 3, two joints as well, leads off to the right
+// and ends there, and group 4, entered from the far joint's next side, leads on to the end.
+std::vector<int> spurBesideThePath() {
+    Sketch s({3, 12});
+    s.add(TK::TILE_BEGIN, 1, 0, 0)
+        .add(TK::TILE_JOINT, 2, 0, 1).add(TK::TILE_JOINT, 2, 0, 2)
+        .add(TK::TILE_JOINT, 3, 0, 3).add(TK::TILE_JOINT, 3, 0, 4)
+        .add(TK::TILE_JOINT, 4, 1, 2).add(TK::TILE_BRIDGE, 4, 2, 2).add(TK::TILE_JOINT, 4, 3, 2)
+        .add(TK::TILE_END, 1, 4, 2);
+    return s.codes();
+}
+
 TEST(LevelSearch, SolverFindsWhatABruteForceFinds) {
     struct Case {
         const char* name;
@@ -105,17 +117,14 @@ TEST(LevelSearch, SolverFindsWhatABruteForceFinds) {
         {"a check point between two groups", decoded(LevelData::LEVEL_NORMAL, lineWithACheckPoint()), {0, 1}},
         {"a ring of two round a loop point", decoded(LevelData::LEVEL_LOOP, ringOfTwo()), {0, 1}},
         {"a decoy begin point", decoded(LevelData::LEVEL_MULTIBEGIN, decoyBeside()), {0, 1}},
-        // Table levels with all groups but two at home, where those two can lie in several ways:
-        // a floor hop (level 100), raised groups on a loop, several begin points, check points.
-        {"level 100, groups 4 and 5", tableLevel(100), {2, 3}},
-        {"level 86, groups 2 and 3", tableLevel(86), {0, 1}},
-        {"level 101, groups 2 and 3", tableLevel(101), {0, 1}},
+        {"a spur off the path", decoded(LevelData::LEVEL_NORMAL, spurBesideThePath()), {1, 2}},
+        // The given levels with all groups but two at home: a loop, several begin points, raised
+        // groups, a check point, a floor hop.
+        {"level 2, groups 2 and 3", tableLevel(2), {0, 1}},
+        {"level 3, groups 3 and 4", tableLevel(3), {1, 2}},
         {"level 6, groups 2 and 3", tableLevel(6), {0, 1}},
-        {"level 99, groups 5 and 6", tableLevel(99), {3, 4}},
-        {"level 82, groups 3 and 4", tableLevel(82), {1, 2}},
-        // Group 6 moved: a bridge is entered from a side of the tile the walk stood on before it
-        // entered the bridge it stands on now.
-        {"level 61, groups 4 and 5", tableLevel(61), {2, 3}, {{}, {}, {}, {}, {-1, -1}}},
+        {"level 31, groups 4 and 5", tableLevel(31), {2, 3}},
+        {"level 100, groups 4 and 5", tableLevel(100), {2, 3}},
     };
     for (const Case& c : cases) {
         const std::set<Placement> brute = bruteForce(*c.level, c.base, c.moving);
