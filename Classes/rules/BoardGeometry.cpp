@@ -30,28 +30,6 @@ eng::Vec2 toPoint(SlotCoord s) {
 int leftColumn(int x, int y) { return isOddNumber(y) ? x : x - 1; }
 int rightColumn(int x, int y) { return isOddNumber(y) ? x + 1 : x; }
 
-// The lattice along the diamonds' edges. With u = 2x / W and v = 2y / H (a slot centre has
-// u = 2 slotX + 1, plus 1 on odd rows, and v = slotY + 1), the diagonal coordinates
-// a = (u + v) / 2 and b = (v - u) / 2 are whole numbers at slot centres, and a diamond is the
-// square of side 1 around its centre in (a, b). Half-open squares cover the plane without gaps
-// or overlaps.
-struct Diagonal {
-    int a = 0;
-    int b = 0;
-};
-
-Diagonal toDiagonal(SlotCoord s) {
-    const int u = 2 * s.x + 1 + (isOddNumber(s.y) ? 1 : 0);
-    const int v = s.y + 1;
-    return {(u + v) / 2, (v - u) / 2};
-}
-
-SlotCoord fromDiagonal(Diagonal d) {
-    const int u = d.a - d.b;
-    const int y = d.a + d.b - 1;
-    return {(u - 1 - (isOddNumber(y) ? 1 : 0)) / 2, y};
-}
-
 // The square of a point given by its offsets from a diamond's centre in half widths and half
 // heights: each diamond owns the two edges it shares with the slots in front of it (its left
 // and down neighbours) and its front corner. In double precision, so that a point a rounding
@@ -144,11 +122,28 @@ std::optional<SlotCoord> BoardGeometry::slotAtPoint(eng::Vec2 boardPoint) const 
     if (!(width_ > 0.0f) || !(height_ > 0.0f)) return std::nullopt;
     const double u = 2.0 * boardPoint.x / width_;
     const double v = 2.0 * boardPoint.y / height_;
-    const Diagonal cell{static_cast<int>(std::floor((u + v) / 2.0 + 0.5)),
+    const BoardGeometry::Diagonal cell{static_cast<int>(std::floor((u + v) / 2.0 + 0.5)),
                         static_cast<int>(std::floor((v - u) / 2.0 + 0.5))};
-    const SlotCoord slot = fromDiagonal(cell);
+    const SlotCoord slot = BoardGeometry::fromDiagonal(cell);
     if (!slotExists(slot.x, slot.y)) return std::nullopt;
     return slot;
+}
+
+// The lattice along the diamonds' edges. With u = 2x / W and v = 2y / H (a slot centre has
+// u = 2 slotX + 1, plus 1 on odd rows, and v = slotY + 1), the diagonal coordinates
+// a = (u + v) / 2 and b = (v - u) / 2 are whole numbers at slot centres, and a diamond is the
+// square of side 1 around its centre in (a, b). Half-open squares cover the plane without gaps
+// or overlaps.
+BoardGeometry::Diagonal BoardGeometry::toDiagonal(SlotCoord s) {
+    const int u = 2 * s.x + 1 + (isOddNumber(s.y) ? 1 : 0);
+    const int v = s.y + 1;
+    return {(u + v) / 2, (v - u) / 2};
+}
+
+SlotCoord BoardGeometry::fromDiagonal(Diagonal d) {
+    const int u = d.a - d.b;
+    const int y = d.a + d.b - 1;
+    return {(u - 1 - (isOddNumber(y) ? 1 : 0)) / 2, y};
 }
 
 SlotCoord BoardGeometry::shifted(SlotCoord s, SlotCoord from, SlotCoord to) {

@@ -83,6 +83,17 @@ public:
     // The slot whose diamond holds the board point, by the same half-open rule, if that slot
     // exists: every point of the grid belongs to exactly one slot.
     std::optional<SlotCoord> slotAtPoint(eng::Vec2 boardPoint) const;
+    // The lattice along the diamonds' edges: a slot's left and right neighbours lie at a - 1
+    // and a + 1, its down and up neighbours at b - 1 and b + 1, and a group moves rigidly by
+    // adding the same (a, b) to each of its slots.
+    struct Diagonal {
+        int a = 0;
+        int b = 0;
+        constexpr bool operator==(const Diagonal&) const = default;
+    };
+    static Diagonal toDiagonal(SlotCoord s);
+    // The slot at diagonal coordinates (a, b); it may not exist.
+    static SlotCoord fromDiagonal(Diagonal d);
     // The slot that lies from `to` as `s` lies from `from`: `s` moved by the step from `from` to
     // `to`. The result may not exist.
     static SlotCoord shifted(SlotCoord s, SlotCoord from, SlotCoord to);

@@ -250,21 +250,22 @@ private:
     }
 
     // A loop point picks at random among up to four open neighbours, so every pick must lead
-    // home; a choice beyond the candidates there takes the last one.
+    // home; a choice beyond the candidates there takes the last one. Other kinds have no choice
+    // to make and are walked once.
     void checkPath() {
         const bool wantHop = LevelChecker::needsFloorHop(number_);
-        for (int choice = 0; choice < kMostLoopChoices; ++choice) {
+        const bool loop = entry_.kind == LevelData::LEVEL_LOOP;
+        for (int choice = 0; choice < (loop ? kMostLoopChoices : 1); ++choice) {
             const HomeWalk walk = LevelChecker::walkHome(*data_, choice);
+            const std::string which = loop ? format(" (choice %d at a loop point)", choice + 1) : "";
             if (!walk.connected) {
-                fail("path", format("the home position does not connect (choice %d at a loop point)%s%s", choice + 1,
+                fail("path", format("the home position does not connect%s%s%s", which.c_str(),
                                     walk.message.empty() ? "" : ": ", walk.message.c_str()));
                 continue;
             }
-            if (wantHop && walk.hops == 0)
-                fail("floor hop", format("the home path makes no floor hop (choice %d)", choice + 1));
+            if (wantHop && walk.hops == 0) fail("floor hop", format("the home path makes no floor hop%s", which.c_str()));
             if (!wantHop && walk.hops > 0)
                 fail("floor hop", format("the home path makes %d floor hops; only levels 100 and 110 do", walk.hops));
-            if (entry_.kind != LevelData::LEVEL_LOOP) break;  // no choice to make
         }
     }
 

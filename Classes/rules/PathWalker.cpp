@@ -45,11 +45,10 @@ bool PathWalker::writeTileOrder() {
     hops_ = 0;
     ordered_.clear();
     hopTrail_.clear();
+    firstChoice_ = -1;
     if (!isConnectBeginPoint() || !isConnectEndPoint() || isExistMovingTile()) return false;
 
-    const bool walked = level_.getLevelType() == LevelData::LEVEL_MULTIBEGIN ? walkFromEveryBegin()
-                                                                             : walkFromSingleBegin();
-    return walked && finishChecks();
+    return level_.getLevelType() == LevelData::LEVEL_MULTIBEGIN ? walkFromEveryBegin() : walkFromSingleBegin();
 }
 
 const char* PathWalker::failureMessage() const {
@@ -65,40 +64,56 @@ const char* PathWalker::messageOf(Failure failure) {
     return nullptr;
 }
 
+// A loop can be walked either way round, and the board must not pass or fail by the toss: when
+// the direction drawn does not clear, the others are walked too, in neighbour order.
 bool PathWalker::walkFromSingleBegin() {
-    int current = beginTile();
-    if (current == kNoTile) return false;
-    ordered_.push_back(current);
+    const int begin = beginTile();
+    if (begin == kNoTile) return false;
+    const int choices = tile(begin).type == TileKinds::TILE_LOOP
+                            ? std::max(1, static_cast<int>(openAroundLoop(begin, neighbours(begin)).size()))
+                            : 1;
+    const int drawn = choices > 1 ? pickAmong(choices) : 0;
+    std::vector<int> firstPath;
+    Failure firstFailure = Failure::None;
+    for (int k = 0; k < choices; ++k) {
+        firstChoice_ = (drawn + k) % choices;
+        failure_ = Failure::None;
+        if (walkFrom(begin) == StepResult::Advanced && finishChecks()) return true;
+        if (k == 0) {
+            firstPath = ordered_;
+            firstFailure = failure_;
+        }
+    }
+    // A failed walk reports the direction drawn, as far as it got.
+    ordered_ = std::move(firstPath);
+    failure_ = firstFailure;
+    return false;
+}
+
+// Only one begin point leads to the end. A walk that gets stuck is taken back whole, with the
+// groups it entered, so that bridges beside the path cannot count towards it.
+bool PathWalker::walkFromEveryBegin() {
+    for (const int begin : pointTiles_) {
+        if (tile(begin).type != TileKinds::TILE_BEGIN) continue;
+        const StepResult walked = walkFrom(begin);
+        if (walked == StepResult::Dead) return false;
+        if (walked == StepResult::Advanced) return finishChecks();
+    }
+    return false;
+}
+
+// Walks from a begin point until every group is counted; Advanced when it got there.
+PathWalker::StepResult PathWalker::walkFrom(int begin) {
+    ordered_.assign(1, begin);
+    hopTrail_.clear();
+    hops_ = 0;
+    int current = begin;
     int groupCount = 0;
     while (groupCount != level_.getEndGroup()) {
         const StepResult step = walkStep(current, groupCount);
-        if (step == StepResult::Stuck || step == StepResult::Dead) return false;
+        if (step == StepResult::Stuck || step == StepResult::Dead) return step;
     }
-    return true;
-}
-
-// Only one begin point leads to the end. A walk that gets stuck takes its begin point back out
-// of the path, but the tiles it appended and the groups it counted stay.
-bool PathWalker::walkFromEveryBegin() {
-    bool reached = false;
-    int groupCount = 0;
-    for (const int begin : pointTiles_) {
-        if (tile(begin).type != TileKinds::TILE_BEGIN) continue;
-        int current = begin;
-        if (!reached) ordered_.push_back(begin);
-        hopTrail_.clear();
-        while (groupCount != level_.getEndGroup()) {
-            const StepResult step = walkStep(current, groupCount);
-            if (step == StepResult::Dead) return false;
-            if (step == StepResult::Stuck) {
-                const auto it = std::find(ordered_.begin(), ordered_.end(), begin);
-                if (it != ordered_.end()) ordered_.erase(it);
-                break;
-            }
-            if (step == StepResult::Advanced && tile(ordered_.back()).type == TileKinds::TILE_END) reached = true;
-        }
-    }
-    return reached;
+    return StepResult::Advanced;
 }
 
 bool PathWalker::finishChecks() {
@@ -110,7 +125,10 @@ bool PathWalker::finishChecks() {
         failure_ = Failure::UnusedGroupPoint;
         return false;
     }
-    return true;
+    // The count of groups alone lets a walk stop short of the end point or leave a check point
+    // aside: the path must end on the end point and pass every group and every check point.
+    return TileKinds::isEndType(tile(ordered_.back()).type) && isAllGroupsEntered(ordered_) &&
+           isAllCheckPointsPassed(ordered_);
 }
 
 PathWalker::StepResult PathWalker::walkStep(int& current, int& groupCount) {
@@ -124,16 +142,10 @@ PathWalker::StepResult PathWalker::walkStep(int& current, int& groupCount) {
 
     const BoardTile& here = tile(current);
     if (here.type == TileKinds::TILE_LOOP) {
-        std::vector<int> open;
-        for (const int n : around)
-            if (n != kNoTile && isGroupPoint(n) && !isExistOrderedTile(ordered_, n)) open.push_back(n);
+        const std::vector<int> open = openAroundLoop(current, around);
         if (open.size() > 1) {
-            int pick = choose_ ? choose_(static_cast<int>(open.size())) : 0;
-            if (pick < 0 || pick >= static_cast<int>(open.size())) {
-                eng::log("loop point: choice %d is outside 0..%d, taking the first", pick,
-                         static_cast<int>(open.size()) - 1);
-                pick = 0;
-            }
+            const int count = static_cast<int>(open.size());
+            const int pick = ordered_.size() == 1 && firstChoice_ >= 0 ? firstChoice_ % count : pickAmong(count);
             const int chosen = open[static_cast<size_t>(pick)];
             for (int& n : around)
                 if (n != chosen) n = kNoTile;
@@ -191,8 +203,10 @@ bool PathWalker::isSuccessWrite(std::vector<int>& path, int& current, int candid
             current = candidate;
             ++groupCount;
         } else {
+            // A group is entered once: a second way into it (a covered joint of its own, left out
+            // of its run) is no way on.
             std::vector<int> run;
-            getOrderedTiles(run, candidate);
+            if (!isGroupOnPath(path, offered.group)) getOrderedTiles(run, candidate);
             if (run.empty()) {
                 // An entry into a group none of whose tiles can be walked is no advance.
                 if (tile(current).type != TileKinds::TILE_JUMP) return false;
@@ -226,7 +240,7 @@ bool PathWalker::searchJump(std::vector<int>& path, int& current, int& groupCoun
             if (there == kNoTile) continue;
             if (tile(there).type != TileKinds::TILE_JUMP) break;
             std::vector<int> run;
-            getOrderedTiles(run, there);
+            if (!isGroupOnPath(path, tile(there).group)) getOrderedTiles(run, there);
             if (run.empty()) break;
             path.insert(path.end(), run.begin(), run.end());
             current = run.back();
@@ -347,6 +361,22 @@ bool PathWalker::isAllUsedGroupPoint() const {
     return true;
 }
 
+bool PathWalker::isGroupOnPath(const std::vector<int>& path, int group) const {
+    return std::any_of(path.begin(), path.end(),
+                       [&](int t) { return !TileKinds::isPointType(tile(t).type) && tile(t).group == group; });
+}
+
+bool PathWalker::isAllGroupsEntered(const std::vector<int>& path) const {
+    return std::all_of(movableTiles_.begin(), movableTiles_.end(),
+                       [&](int t) { return isGroupOnPath(path, tile(t).group); });
+}
+
+bool PathWalker::isAllCheckPointsPassed(const std::vector<int>& path) const {
+    return std::all_of(pointTiles_.begin(), pointTiles_.end(), [&](int t) {
+        return tile(t).type != TileKinds::TILE_CHECK || isExistOrderedTile(path, t);
+    });
+}
+
 bool PathWalker::isExistCheckPoint() const {
     return std::any_of(pointTiles_.begin(), pointTiles_.end(),
                        [&](int t) { return tile(t).type == TileKinds::TILE_CHECK; });
@@ -417,6 +447,20 @@ int PathWalker::groupCount(int group) const {
 }
 
 // ---- helpers ------------------------------------------------------------------------------
+
+std::vector<int> PathWalker::openAroundLoop(int loop, const std::array<int, 4>& around) const {
+    std::vector<int> open;
+    for (const int n : around)
+        if (n != kNoTile && n != loop && isGroupPoint(n) && !isExistOrderedTile(ordered_, n)) open.push_back(n);
+    return open;
+}
+
+int PathWalker::pickAmong(int count) const {
+    const int pick = choose_ ? choose_(count) : 0;
+    if (pick >= 0 && pick < count) return pick;
+    eng::log("loop point: choice %d is outside 0..%d, taking the first", pick, count - 1);
+    return 0;
+}
 
 std::array<int, 4> PathWalker::neighbours(int position) const {
     const SlotCoord here{tile(position).slotX, tile(position).slotY};

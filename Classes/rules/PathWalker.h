@@ -6,6 +6,11 @@
 // without end make it answer false instead: an entry into a group whose usable tiles are all
 // missing (nothing appended, so no advance), and floor hops that lead back to a tile the walk
 // already stood on since it last appended a tile.
+//
+// A path clears only as one unbroken walk from a begin point that enters every group once,
+// passes every check point and ends on the end point: a group is never entered a second time,
+// the walk from a begin point that gets stuck is taken back with all it appended, and a loop
+// that does not clear the way round first drawn is walked the other ways too.
 #pragma once
 
 #include <array>
@@ -21,7 +26,8 @@ class LevelData;
 
 class PathWalker {
 public:
-    // Picks one of `count` candidates at a loop point; answers 0..count-1.
+    // Picks one of `count` candidates at a loop point; answers 0..count-1. At the start of a
+    // loop it only says which way is walked first.
     using Chooser = std::function<int(int count)>;
 
     // Which fixed log line a failed walk calls for.
@@ -64,6 +70,10 @@ public:
     // True when every movable group point is joined as its group's size requires.
     bool isAllUsedGroupPoint() const;
     bool isExistCheckPoint() const;
+    // Whether some movable tile of the group is on the path.
+    bool isGroupOnPath(const std::vector<int>& path, int group) const;
+    bool isAllGroupsEntered(const std::vector<int>& path) const;
+    bool isAllCheckPointsPassed(const std::vector<int>& path) const;
     // Direction of a step between two slots; DIR_NONE when `to` is no neighbour of `from`.
     static DIRTYPE getTileDir(SlotCoord from, SlotCoord to);
     // True when the tile after `index` in the record has another group (or there is none):
@@ -88,8 +98,12 @@ private:
     enum class StepResult { Advanced, Hopped, Stuck, Dead };
 
     StepResult walkStep(int& current, int& groupCount);
+    StepResult walkFrom(int begin);
     bool walkFromSingleBegin();
     bool walkFromEveryBegin();
+    // The group points around a loop point that the path has not taken yet.
+    std::vector<int> openAroundLoop(int loop, const std::array<int, 4>& around) const;
+    int pickAmong(int count) const;
     bool finishChecks();
     std::array<int, 4> neighbours(int position) const;
     bool isGroupPoint(int position) const;
@@ -107,6 +121,8 @@ private:
     std::vector<int> ordered_;
     Failure failure_ = Failure::None;
     int hops_ = 0;
+    // The way out of the loop point the walk takes first, or -1 to ask the chooser.
+    int firstChoice_ = -1;
     // Tiles stood on by hops since the last append (guards against hops that go round forever).
     std::vector<int> hopTrail_;
 };

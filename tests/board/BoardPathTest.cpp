@@ -112,8 +112,10 @@ const RuleCase kRuleCases[] = {
      {20010614, 82020515, 12020616, 12020615, 82020716, 30010717}, false, kForeignContact},
     {"joint of a group of three touching the begin point and a check point", LevelData::LEVEL_NORMAL,
      {20010614, 82020515, 12020516, 82020417, 40010514, 30010418}, false, kUnusedGroupPoint},
+    // Groups 2 and 3 are two joints each, in a ring: the first joint of group 2 touches the check
+    // point, its partner and the last joint of group 3.
     {"joint of a group of two touching three group points is fine", LevelData::LEVEL_NORMAL,
-     {20010614, 82020515, 82020516, 40010514, 30010417}, true, nullptr},
+     {20010612, 40010513, 82020514, 82020515, 83030516, 83030415, 30010416}, true, nullptr},
     {"check point between two groups", LevelData::LEVEL_NORMAL,
      {20010614, 82020515, 12020516, 82020417, 40010418, 83030319, 13030320, 83030221, 30010222}, true, nullptr},
     {"check point with a third group point beside it", LevelData::LEVEL_NORMAL,

@@ -161,6 +161,29 @@ TEST(LevelChecker, AZeroEndsTheCodesAsInTheGame) {
     EXPECT_EQ(issues[0].detail, "code 6 is 0, which ends the level: the 2 codes after it are never read");
 }
 
+// A level without a loop point is walked once, so a broken path is one issue; a loop level is
+// walked every way out of its loop point.
+TEST(LevelChecker, ABrokenPathIsReportedOncePerWayItCanBeWalked) {
+    struct Case { const char* name; int number; LevelEntry entry; size_t issues; const char* says; };
+    const Case cases[] = {
+        {"normal", 1, {LevelData::LEVEL_NORMAL, {20010614, 82020515, 12020516, 12020417, 82020418, 30010320}}, 1,
+         "the home position does not connect"},
+        // Level 2 with its last joint moved off the loop point.
+        {"loop", 2, {LevelData::LEVEL_LOOP, [] {
+             std::vector<int> codes = levelTable().at(1).codes;
+             codes.back() = 83040519;
+             return codes;
+         }()}, 4, "the home position does not connect (choice 1 at a loop point)"},
+    };
+    for (const Case& c : cases) {
+        std::vector<LevelIssue> path;
+        for (const LevelIssue& issue : LevelChecker::checkLevel(c.number, c.entry))
+            if (issue.rule == "path") path.push_back(issue);
+        ASSERT_EQ(path.size(), c.issues) << c.name << describe(path);
+        EXPECT_EQ(path[0].detail, c.says) << c.name;
+    }
+}
+
 TEST(LevelChecker, TableWideRules) {
     std::vector<LevelEntry> table = levelTable();
     table.pop_back();

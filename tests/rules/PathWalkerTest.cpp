@@ -175,24 +175,96 @@ TEST(PathWalker, JumpPieceSearchesDownThenUpThenLeftThenRight) {
     }
 }
 
-TEST(PathWalker, StuckBeginPointLeavesThePathButItsGroupsStay) {
-    // The first begin point leads into group 2, which ends nowhere; the second leads through
-    // group 3 to the end. Both touch their joint on their left.
+// ---- one unbroken path through every bridge and check point ---------------------------------
+
+// Level 1 with a check point far from its path.
+LoadedLevel checkPointAside() {
+    return withExtraCode(levelTable().at(0), 40010210);
+}
+
+// A decoy begin point leads into groups 2 and 3, two joints each, which close a ring beside it;
+// the other begin point leads through group 4 to the end.
+LoadedLevel ringBesideThePath() {
+    Sketch s({8, 10});
+    s.add(TK::TILE_BEGIN, 1, 0, -1)
+        .add(TK::TILE_JOINT, 2, 0, 0).add(TK::TILE_JOINT, 2, 0, 1)
+        .add(TK::TILE_JOINT, 3, 1, 1).add(TK::TILE_JOINT, 3, 1, 0)
+        .add(TK::TILE_BEGIN, 1, 5, 0)
+        .add(TK::TILE_JOINT, 4, 5, -1).add(TK::TILE_BRIDGE, 4, 5, -2).add(TK::TILE_JOINT, 4, 5, -3)
+        .add(TK::TILE_END, 1, 5, -4);
+    return loadLevel(LevelData::LEVEL_MULTIBEGIN, s.codes());
+}
+
+// Group 2 is two joints, the second on floor 1 under a tile of group 3. The run of group 2 leaves
+// that joint out, so the joint is a second way into group 2, from which the end lies beside the
+// first joint; group 3 stands apart.
+LoadedLevel groupEnteredTwice() {
     Sketch s({4, 14});
     s.add(TK::TILE_BEGIN, 1, 0, 0)
-        .add(TK::TILE_JOINT, 2, 0, -1).add(TK::TILE_BRIDGE, 2, 0, -2).add(TK::TILE_JOINT, 2, 0, -3)
+        .add(TK::TILE_JOINT, 2, 0, 1).add(TK::TILE_JOINT, 2, 0, 2, 1)
+        .add(TK::TILE_JOINT, 3, 1, 3).add(TK::TILE_JOINT, 3, 2, 3)
+        .add(TK::TILE_END, 1, 1, 1);
+    return loadLevel(LevelData::LEVEL_NORMAL, s.codes());
+}
+
+TEST(PathWalker, TheEndIsReachedOnlyThroughEveryBridgeAndCheckPoint) {
+    struct Case { const char* name; LoadedLevel level; };
+    const Case cases[] = {
+        {"a check point off the path", checkPointAside()},
+        {"bridges in a ring beside the path of another begin point", ringBesideThePath()},
+        {"a bridge entered twice while another is never entered", groupEnteredTwice()},
+    };
+    for (const Case& c : cases) {
+        PathWalker walker = walkerFor(c.level);
+        ASSERT_TRUE(walker.isConnectBeginPoint()) << c.name;
+        ASSERT_TRUE(walker.isConnectEndPoint()) << c.name;
+        EXPECT_FALSE(walker.isConnected()) << c.name;
+        EXPECT_EQ(walker.failure(), PathWalker::Failure::None) << c.name << ": fails silently";
+    }
+}
+
+TEST(PathWalker, StuckBeginPointIsTakenBackWithTheGroupsItEntered) {
+    // From the first begin point group 3 runs off towards nothing; the second leads through group
+    // 2 to the end.
+    Sketch s({4, 14});
+    s.add(TK::TILE_BEGIN, 1, 0, 0)
+        .add(TK::TILE_JOINT, 2, 3, -1).add(TK::TILE_BRIDGE, 2, 3, -2).add(TK::TILE_JOINT, 2, 3, -3)
         .add(TK::TILE_BEGIN, 1, 3, 0)
-        .add(TK::TILE_JOINT, 3, 3, -1).add(TK::TILE_BRIDGE, 3, 3, -2).add(TK::TILE_JOINT, 3, 3, -3)
+        .add(TK::TILE_JOINT, 3, 0, -1).add(TK::TILE_BRIDGE, 3, 0, -2).add(TK::TILE_JOINT, 3, 0, -3)
         .add(TK::TILE_END, 1, 3, -4);
     const LoadedLevel level = loadLevel(LevelData::LEVEL_MULTIBEGIN, s.codes());
     PathWalker walker = walkerFor(level);
     ASSERT_TRUE(walker.isConnectBeginPoint());
     ASSERT_TRUE(walker.isConnectEndPoint());
-    // Group 2 was counted, so the walk ends at the end point with every group entered; its far
-    // joint touches no group point, which the last check catches.
-    EXPECT_FALSE(walker.writeTileOrder());
-    EXPECT_EQ(walker.failure(), PathWalker::Failure::UnusedGroupPoint);
-    EXPECT_EQ(indexesOf(level.tiles, walker.ordered()), range(1, 8));
+    EXPECT_FALSE(walker.writeTileOrder()) << "group 3 lies beside the path";
+    EXPECT_EQ(walker.failure(), PathWalker::Failure::None);
+    EXPECT_EQ(indexesOf(level.tiles, walker.ordered()), concat({{4}, range(1, 3), {8}})) << "the second walk only";
+}
+
+// A loop through groups 2, 3 and 4. The first joint of group 3 lies on floor 1 under the group's
+// third piece, so the run leaves it out: entered there the walk goes on from the next piece,
+// but walked the other way round it ends beside that joint with no way on.
+LoadedLevel loopThroughACoveredJoint() {
+    Sketch s({4, 10});
+    s.add(TK::TILE_LOOP, 1, 0, 0)
+        .add(TK::TILE_JOINT, 2, 0, 1).add(TK::TILE_BRIDGE, 2, 0, 2).add(TK::TILE_JOINT, 2, 0, 3)
+        .add(TK::TILE_JOINT, 3, 0, 4, 1).add(TK::TILE_BRIDGE, 3, 1, 4).add(TK::TILE_BRIDGE, 3, 1, 5)
+        .add(TK::TILE_JOINT, 3, 2, 5)
+        .add(TK::TILE_JOINT, 4, 3, 5);
+    for (int right = 4; right >= 0; --right) s.add(TK::TILE_BRIDGE, 4, 3, right);
+    s.add(TK::TILE_BRIDGE, 4, 2, 0).add(TK::TILE_JOINT, 4, 1, 0);
+    return loadLevel(LevelData::LEVEL_LOOP, s.codes());
+}
+
+TEST(PathWalker, ALoopGetsOneVerdictWhicheverWayItIsDrawn) {
+    const LoadedLevel level = loopThroughACoveredJoint();
+    for (const int choice : {0, 1}) {
+        PathWalker walker = walkerFor(level, choice);
+        EXPECT_TRUE(walker.isConnected()) << "way " << choice;
+        // Either draw ends up walking through the covered joint first.
+        EXPECT_EQ(indexesOf(level.tiles, walker.ordered()), concat({range(0, 3), range(5, 15), {0}}))
+            << "way " << choice;
+    }
 }
 
 // ---- failures ---------------------------------------------------------------------------
@@ -239,8 +311,8 @@ TEST(PathWalker, FailureRules) {
         .add(TK::TILE_JOINT, 2, 4, 0)
         .add(TK::TILE_JOINT, 3, 4, 1).add(TK::TILE_BRIDGE, 3, 3, 1).add(TK::TILE_JOINT, 3, 2, 1)
         .add(TK::TILE_END, 1, 2, 2);
-    // A group of two joints between begin and end; its joints may touch more than one point.
-    const std::vector<int> twoJoints = {20010614, 82020515, 82020516, 30010417, 40010514};
+    // A group of two joints between begin and end: each touches the other and a point.
+    const std::vector<int> twoJoints = {20010614, 82020515, 82020516, 30010417};
     // Level 1 with a group 3 that the path never enters.
     std::vector<int> unentered = one.codes;
     unentered.insert(unentered.end() - 1, {82030210, 82030211});

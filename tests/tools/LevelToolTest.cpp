@@ -14,7 +14,9 @@
 
 #include "LevelChecker.h"
 #include "LevelFormats.h"
+#include "LevelSolver.h"
 #include "LevelTable.h"
+#include "ModelPlayer.h"
 
 namespace {
 
@@ -73,6 +75,11 @@ TEST(LevelTool, UnusableInputIsRefusedWithAMessage) {
         {"show 0", "'0' is no level number"},
         {"show 114", "'114' is no level number"},
         {"show one", "'one' is no level number"},
+        {"solve 0", "'0' is no level number"},
+        {"difficulty 5 -3", "'-3' is no seed"},
+        {"difficulty --all x", "'x' is no seed"},
+        {"generate 60 --difficulty high", "'high' is no value for --difficulty"},
+        {"generate 60 --solutions 0", "'0' is no value for --solutions"},
         {"frobnicate", "usage: isopath-levels"},
         {"", "usage: isopath-levels"},
     };
@@ -143,6 +150,39 @@ TEST(LevelTool, GenerateProposesALevelThatPassesTheRules) {
     const auto issues = LevelChecker::checkLevel(40, LevelEntry{LevelData::LEVEL_NORMAL, codes});
     EXPECT_TRUE(issues.empty()) << issues.front().rule << ": " << issues.front().detail;
     EXPECT_EQ(runTool("generate 40 5").out, run.out) << "the same seed proposes the same level";
+}
+
+TEST(LevelTool, GenerateAimsAtTheDifficultyAndSolutionsAskedFor) {
+    const ToolRun run = runTool("generate 60 3 --difficulty 2.6 --solutions 2", true);
+    ASSERT_EQ(run.status, 0) << run.out;
+    double d = 0, goal = 0;
+    long long solutions = 0, most = 0;
+    const size_t at = run.out.find("D ");
+    ASSERT_NE(at, std::string::npos) << run.out;
+    ASSERT_EQ(std::sscanf(run.out.c_str() + at, "D %lf (goal %lf), %lld accepted placements (goal at most %lld)", &d,
+                          &goal, &solutions, &most),
+              4)
+        << run.out;
+    EXPECT_EQ(goal, 2.6);
+    EXPECT_EQ(most, 2);
+    EXPECT_NEAR(d, 2.6, 0.4);
+    // The figures are the level's own, as solve and difficulty give them.
+    const std::string entry = runTool("generate 60 3 --difficulty 2.6 --solutions 2").out;
+    const std::vector<int> codes = codesIn(entry.substr(entry.find("{", entry.find("{") + 1) + 1));
+    const auto level = LevelChecker::decode(60, LevelEntry{LevelChecker::expectedKind(60), codes});
+    EXPECT_EQ(static_cast<long long>(LevelSolver::solve(*level).size()), solutions);
+    EXPECT_NEAR(ModelPlayer::measure(*level, ModelPlayer::kDefaultSeed).d, d, 0.005);
+}
+
+TEST(LevelTool, SolveAndDifficultyOfALevel) {
+    const ToolRun solved = runTool("solve 1");
+    EXPECT_EQ(solved.status, 0);
+    EXPECT_EQ(solved.out.rfind("level   1  1 accepted placements", 0), 0u) << solved.out;
+    const ToolRun measured = runTool("difficulty 2 3");
+    EXPECT_EQ(measured.status, 0);
+    EXPECT_EQ(measured.out.rfind("level   2  D ", 0), 0u) << measured.out;
+    EXPECT_NE(measured.out.find("over 64 games"), std::string::npos) << measured.out;
+    EXPECT_EQ(runTool("difficulty 2 3").out, measured.out) << "a seed plays the same games";
 }
 
 // What `generate` prints pastes into the table: every entry there reads as the format writes it.

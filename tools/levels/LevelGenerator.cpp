@@ -10,7 +10,10 @@
 #include "BoardGeometry.h"
 #include "LevelChecker.h"
 #include "LevelData.h"
+#include "LevelSolver.h"
+#include "ModelPlayer.h"
 #include "PathWalker.h"
+#include "TableRamp.h"
 #include "TileKinds.h"
 
 namespace {
@@ -32,6 +35,12 @@ constexpr int kStaticEndGroup = 6;
 constexpr int kBandHalfSlots = 4;
 constexpr int kBandRows = 14;
 constexpr int kSearchBudget = 60000;
+// Choosing among candidates: a quick measure of each (games, and a limit of bridges so far
+// above the goal that such a candidate is out anyway), then the full one for the nearest few.
+constexpr int kScreenGames = 16;
+constexpr double kScreenHeadroom = 1.5;
+constexpr size_t kFinalists = 3;
+constexpr double kScoreWeight = 0.05;
 // Piece colours in use; blue belongs to one level only.
 constexpr int kColours[] = {TK::COLOR_ORANGE, TK::COLOR_YELLOW, TK::COLOR_LIGHTGREEN, TK::COLOR_PINK};
 
@@ -563,13 +572,21 @@ double score(int number, const LevelEntry& entry) {
 
 }  // namespace
 
-std::optional<LevelEntry> LevelGenerator::generate(int number, int attempts) const {
-    constexpr int kCandidates = 12;
+GenerationGoal LevelGenerator::goalFor(int number) {
+    GenerationGoal goal;
+    goal.difficulty = TableRamp::targetDifficulty(number);
+    return goal;
+}
+
+std::optional<GeneratedLevel> LevelGenerator::generate(int number, const GenerationGoal& goal, int attempts) const {
     Dice dice(seed_ * 1000003u + static_cast<uint64_t>(number));
-    std::optional<LevelEntry> best;
-    double bestScore = 0;
-    int found = 0;
-    for (int attempt = 0; attempt < attempts && found < kCandidates; ++attempt) {
+    struct Candidate {
+        GeneratedLevel level;
+        double score = 0;
+        eng::Handle<LevelData> data;
+    };
+    std::vector<Candidate> pool;
+    for (int attempt = 0; attempt < attempts && static_cast<int>(pool.size()) < goal.candidates; ++attempt) {
         const Plan plan = makePlan(number, dice);
         Layout layout(plan, dice);
         if (!layout.run()) continue;
@@ -579,12 +596,35 @@ std::optional<LevelEntry> LevelGenerator::generate(int number, int attempts) con
         if (number == LevelChecker::kLargestLevel && tiles != LevelChecker::kMaxTiles) continue;
         if (tiles >= LevelChecker::kMaxTiles && number != LevelChecker::kLargestLevel) continue;
         if (!LevelChecker::checkLevel(number, entry).empty()) continue;
-        ++found;
-        const double s = score(number, entry);
-        if (!best || s > bestScore) {
-            best = std::move(entry);
-            bestScore = s;
-        }
+        Candidate c;
+        c.data = LevelChecker::decode(number, entry);
+        c.level.solutions = static_cast<long long>(LevelSolver::solve(*c.data).size());
+        c.score = score(number, entry);
+        c.level.entry = std::move(entry);
+        pool.push_back(std::move(c));
     }
-    return best;
+    if (pool.empty()) return std::nullopt;
+
+    // Few solutions first: those within the goal, or else the fewest there are.
+    long long fewest = pool.front().level.solutions;
+    for (const Candidate& c : pool) fewest = std::min(fewest, c.level.solutions);
+    const long long allowed = std::max(goal.mostSolutions, fewest);
+    std::vector<Candidate*> few;
+    for (Candidate& c : pool)
+        if (c.level.solutions <= allowed) few.push_back(&c);
+
+    // A quick look at each, then the table's own measure for the nearest few.
+    const long long limit = static_cast<long long>(std::pow(10.0, goal.difficulty + kScreenHeadroom));
+    for (Candidate* c : few)
+        c->level.difficulty = ModelPlayer::measure(*c->data, ModelPlayer::kDefaultSeed, kScreenGames, limit).d;
+    const auto distance = [&](const Candidate* c) {
+        // Of two about as near, the one that winds and spreads more reads better.
+        return std::abs(c->level.difficulty - goal.difficulty) - kScoreWeight * c->score;
+    };
+    std::sort(few.begin(), few.end(), [&](const Candidate* a, const Candidate* b) { return distance(a) < distance(b); });
+    few.resize(std::min<size_t>(few.size(), kFinalists));
+    for (Candidate* c : few) c->level.difficulty = ModelPlayer::measure(*c->data, ModelPlayer::kDefaultSeed).d;
+    const Candidate* best = *std::min_element(few.begin(), few.end(),
+                                              [&](const Candidate* a, const Candidate* b) { return distance(a) < distance(b); });
+    return best->level;
 }
