@@ -98,7 +98,8 @@ int LevelManager::getSavedLevel() const {
 void LevelManager::setSavedLevel(int level) {
     // Replaying a cleared level changes nothing, and nothing is submitted.
     if (getSavedLevel() >= level) return;
-    eng::Engine::get().settings().setInt(GameConstants::kKeySavedLevel, level);
+    // Raised, not set: another instance on the same data folder may have saved a higher level.
+    eng::Engine::get().settings().raiseInt(GameConstants::kKeySavedLevel, level);
     ServiceManager::getInstance()->submitScore(GameConstants::kLeaderboardName, level);
 }
 
