@@ -6,6 +6,7 @@
 #include "GameConstants.h"
 #include "LevelTable.h"
 #include "PathWalker.h"
+#include "SaveReport.h"
 #include "ServiceManager.h"
 #include "eng/Engine.h"
 #include "eng/Log.h"
@@ -100,11 +101,13 @@ void LevelManager::setSavedLevel(int level) {
     if (getSavedLevel() >= level) return;
     // Raised, not set: another instance on the same data folder may have saved a higher level.
     eng::Engine::get().settings().raiseInt(GameConstants::kKeySavedLevel, level);
+    reportFailedSave();
     ServiceManager::getInstance()->submitScore(GameConstants::kLeaderboardName, level);
 }
 
 void LevelManager::resetProcess() {
     eng::Engine::get().settings().setInt(GameConstants::kKeySavedLevel, 0);
+    reportFailedSave();
     curLevel = 0;
     eng::Engine::get().notifications().post(kResetDoneNotification);
 }

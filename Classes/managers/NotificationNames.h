@@ -30,5 +30,7 @@ inline constexpr const char* kShowExitconfirm = "SHOW_EXITCONFIRM";
 inline constexpr const char* kShowAllclearmessage = "SHOW_ALLCLEARMESSAGE";
 inline constexpr const char* kShowPrevlevelmessage = "SHOW_PREVLEVELMESSAGE";
 inline constexpr const char* kShowCustommessage = "SHOW_CUSTOMMESSAGE";
+// A manager's change did not reach the disk; integer object: eng::Settings::SaveProblem.
+inline constexpr const char* kProgressNotSaved = "PROGRESS_NOT_SAVED";
 
 }  // namespace NotificationNames

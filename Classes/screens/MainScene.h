@@ -130,6 +130,9 @@ public:
     // String object: the text, shown as it is.
     void onShowCustomMessage(const eng::NoteObject& object = {});
     void onResetProcessDone(const eng::NoteObject& object = {});
+    // Integer object: the settings store's SaveProblem. The player is told once a run, when no
+    // other box is up (else as soon as that one has gone).
+    void onProgressNotSaved(const eng::NoteObject& object = {});
     void onShowMessageBox();
     // Slides the box out without running either of its callbacks.
     void onCloseMessageBox();
@@ -204,6 +207,8 @@ private:
     bool isAtRest() const;
     // Builds the background, overlay, corner buttons and the standing screen for the new frame.
     void layOutAgain();
+    // Shows the notice of a save problem that waits, unless a message box is still there.
+    void tellWaitingSaveProblem();
 
     int touchOwner = 0;
     bool layoutPending = false;
@@ -223,4 +228,8 @@ private:
     bool awaitingNextBoard = false;
     // The last screen that was replaced while it stayed; empty when none was.
     std::string replacedStayingScreen;
+    // The first reason progress could not be saved, waiting for the message box to be free; 0
+    // when none waits.
+    int waitingSaveProblem = 0;
+    bool toldSaveProblem = false;
 };
