@@ -35,7 +35,7 @@ constexpr int kDefaultEventsPerSeed = 3000;
 constexpr size_t kRecentSteps = 40;
 // How long the stage must stand still before the corner buttons must be where it wants them:
 // longer than a frame or two between a board's last tile landing and the buttons setting off.
-constexpr float kStillSeconds = 0.2f;
+constexpr double kStillSeconds = 0.2;
 
 int eventsPerSeed() {
     const char* text = std::getenv("ISOPATH_MONKEY_EVENTS");
@@ -410,10 +410,10 @@ private:
 
     void checkWhatThePlayerSees(std::vector<std::string>& faults) {
         MainScene& s = scene();
-        const float now = game_.engine().time();
-        if (!stageStands()) standingSince_ = -1.0f;
-        else if (standingSince_ < 0.0f) standingSince_ = now;
-        const bool standsStill = standingSince_ >= 0.0f && now - standingSince_ >= kStillSeconds;
+        const double now = game_.engine().time();
+        if (!stageStands()) standingSince_ = -1.0;
+        else if (standingSince_ < 0.0) standingSince_ = now;
+        const bool standsStill = standingSince_ >= 0.0 && now - standingSince_ >= kStillSeconds;
 
         if (standsStill) {
             if (std::optional<CornerButtons::Wanted> offered = cornerButtonsOffered()) {
@@ -456,7 +456,7 @@ private:
     std::map<std::string, int> seen_;
     eng::Handle<GroundNode> knownBoard_;
     std::vector<Game::Home> homes_;
-    float standingSince_ = -1.0f;
+    double standingSince_ = -1.0;  // game time; negative while the stage moves
     int highestSaved_ = 0;
 };
 
