@@ -131,6 +131,7 @@ struct FileContent {
     std::string badKeys;            // entries that did not read: quoted, comma-separated
     std::vector<std::string> odd;   // parts that stand where nothing is read back from
     std::string damage;             // why the text is no settings file at all; empty when it is
+    size_t unnamedOdd = 0;          // odd parts beyond those named
 
     void noteOdd(std::string what) {
         // A file of a million odd parts needs only a few of them named.
@@ -146,7 +147,6 @@ struct FileContent {
         if (unnamedOdd > 0) text += "; " + std::to_string(unnamedOdd) + " more such parts";
         return text;
     }
-    size_t unnamedOdd = 0;
 };
 
 void readEntry(const pugi::xml_node& entry, FileContent& into) {
