@@ -30,11 +30,13 @@ public:
     bool launched = false;
     int found = -1;
     int write = 0;
+    Settings::SaveProblem problem = Settings::SaveProblem::None;
     bool onLaunched() override {
         launched = true;
         Settings& settings = Engine::get().settings();
         found = settings.getInt(kSavedLevelKey, 0);
         if (write != 0) settings.setInt(kSavedLevelKey, write);
+        problem = settings.lastSaveProblem();
         Engine::get().platform().endRun();
         return true;
     }
@@ -69,7 +71,8 @@ protected:
 
 }  // namespace
 
-// The system refuses the folder: the run says progress will not be saved, and plays on.
+// The system refuses the folder: the run says progress will not be saved, plays on, and every
+// write says that it failed.
 TEST_F(RunApplicationTest, AFolderTheSystemCannotReachLeavesTheRunWithoutSaving) {
     fs::create_symlink(dir / "loop", dir / "loop");
     writeText(dir / "file", "not a folder");
@@ -96,6 +99,7 @@ TEST_F(RunApplicationTest, AFolderTheSystemCannotReachLeavesTheRunWithoutSaving)
         EXPECT_EQ(0, runWithArgs(app, args));
         EXPECT_TRUE(app.launched);
         EXPECT_TRUE(logHas("progress will not be saved"));
+        EXPECT_NE(Settings::SaveProblem::None, app.problem) << "the game is told that the write failed";
     }
 }
 

@@ -126,7 +126,7 @@ void setUpEngine(Engine& engine, const RunOptions& options, const DataFolder& da
 }
 
 // The data folder, created when missing. A folder that cannot be made or reached leaves the run
-// without saved progress, which is said once and loudly rather than failing the launch.
+// without saved progress, which is said rather than failing the launch.
 DataFolder prepareDataFolder(const RunOptions& options) {
     DataFolder data;
     std::string folder = options.dataFolder.empty() ? defaultDataFolder() : options.dataFolder;
@@ -135,10 +135,11 @@ DataFolder prepareDataFolder(const RunOptions& options) {
         return data;
     }
     std::string error;
+    // Kept even when it cannot be made now: the stores try again at every save, and the game can
+    // tell the player why nothing is saved.
     if (!makeFolders(folder, error)) {
-        log("Could not create the data folder %s (%s); progress will not be saved", folder.c_str(),
-            error.c_str());
-        return data;
+        log("Could not create the data folder %s (%s); progress will not be saved while it cannot be",
+            folder.c_str(), error.c_str());
     }
     data.path = folder;
     return data;
