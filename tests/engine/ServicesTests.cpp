@@ -268,3 +268,22 @@ TEST_F(ServicesTest, RunsSharingTheFolderKeepEachOthersBestAndNoLinkIsWrittenThr
     EXPECT_EQ("mine", readText(dir / "notes.txt"));
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir / "leaderboard.json")));
 }
+
+// A leaderboard file that holds more than the scores (written by hand or a later version): a
+// new best is stored, and the file as it was is kept beside it first.
+TEST_F(ServicesTest, AFileHoldingMoreThanScoresIsKeptBeforeItIsReplaced) {
+    const std::string original = "{\"scores\": {\"leaderboard.basic\": 3}, \"player\": \"me\"}";
+    writeText(dir / "leaderboard.json", original);
+    signIn();
+    services.submitScore("leaderboard.basic", 2);  // not a best: the file stays as it is
+    services.flush();
+    EXPECT_EQ(original, readText(dir / "leaderboard.json"));
+    services.submitScore("leaderboard.basic", 5);
+    services.flush();
+    EXPECT_EQ(services.storedScores(), (Scores{{"leaderboard.basic", 5}}));
+    std::vector<std::string> copies;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+        if (e.path().filename().string().starts_with("leaderboard.json.corrupt-")) copies.push_back(readText(e.path()));
+    }
+    EXPECT_EQ(copies, std::vector<std::string>{original});
+}

@@ -55,6 +55,12 @@ std::optional<ScoreTable> parseScores(const std::string& text, std::string& erro
     return table;
 }
 
+// Members besides the scores are not written back, so the file is kept before it is replaced.
+bool holdsMoreThanScores(const std::string& text) {
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    return doc.is_object() && doc.size() > 1;
+}
+
 std::string formatScores(const ScoreTable& table) {
     nlohmann::json scores = nlohmann::json::object();
     for (const auto& [name, score] : table) scores[name] = score;
@@ -171,8 +177,21 @@ bool GameServices::storeScore(const std::string& leaderboard, int32_t score, boo
                 }
                 auto best = table->find(leaderboard);
                 improved = best == table->end() || score > best->second;
-                if (improved) (*table)[leaderboard] = score;
-                merged = improved || !onDisk ? formatScores(*table) : *onDisk;
+                if (!improved && onDisk) {
+                    merged = *onDisk;
+                    return true;
+                }
+                (*table)[leaderboard] = score;
+                if (onDisk && holdsMoreThanScores(*onDisk)) {
+                    std::string copyError;
+                    const std::string kept = keepFileAside(file_, KeepAside::Copy, copyError);
+                    if (kept.empty()) {
+                        why = {"it holds more than scores, and no copy of it could be kept (" + copyError + ")"};
+                        return false;
+                    }
+                    log("Leaderboard file %s holds more than scores; a copy is kept at %s", file_.c_str(), kept.c_str());
+                }
+                merged = formatScores(*table);
                 return true;
             },
             error);
