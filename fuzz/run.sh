@@ -13,6 +13,7 @@ build=$2
 targets=(
   "fuzz_settings settings xml.dict"
   "fuzz_plist plist xml.dict"
+  "fuzz_leaderboard leaderboard leaderboard.dict"
   "fuzz_script script script.dict"
   "fuzz_level_codes level_codes -"
   "fuzz_level_file level_file json.dict"

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "GameConstants.h"
+#include "SaveReport.h"
 #include "eng/Engine.h"
 
 namespace {
@@ -41,6 +42,7 @@ void AudioManager::initManager() {
 
 void AudioManager::enableAudio(bool on) {
     eng::Engine::get().settings().setBool(GameConstants::kKeyEnableSfx, on);
+    reportFailedSave();
 }
 
 bool AudioManager::isEnableAudio() const {
@@ -50,6 +52,7 @@ bool AudioManager::isEnableAudio() const {
 
 void AudioManager::enableMusic(bool on) {
     eng::Engine::get().settings().setBool(GameConstants::kKeyEnableBgm, on);
+    reportFailedSave();
 }
 
 bool AudioManager::isEnableMusic() const {

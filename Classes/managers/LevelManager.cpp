@@ -6,6 +6,7 @@
 #include "GameConstants.h"
 #include "LevelTable.h"
 #include "PathWalker.h"
+#include "SaveReport.h"
 #include "ServiceManager.h"
 #include "eng/Engine.h"
 #include "eng/Log.h"
@@ -98,12 +99,15 @@ int LevelManager::getSavedLevel() const {
 void LevelManager::setSavedLevel(int level) {
     // Replaying a cleared level changes nothing, and nothing is submitted.
     if (getSavedLevel() >= level) return;
-    eng::Engine::get().settings().setInt(GameConstants::kKeySavedLevel, level);
+    // Raised, not set: another instance on the same data folder may have saved a higher level.
+    eng::Engine::get().settings().raiseInt(GameConstants::kKeySavedLevel, level);
+    reportFailedSave();
     ServiceManager::getInstance()->submitScore(GameConstants::kLeaderboardName, level);
 }
 
 void LevelManager::resetProcess() {
     eng::Engine::get().settings().setInt(GameConstants::kKeySavedLevel, 0);
+    reportFailedSave();
     curLevel = 0;
     eng::Engine::get().notifications().post(kResetDoneNotification);
 }

@@ -32,5 +32,7 @@ inline constexpr const char* kShowPrevlevelmessage = "SHOW_PREVLEVELMESSAGE";
 inline constexpr const char* kShowCustommessage = "SHOW_CUSTOMMESSAGE";
 // The application's own: the frame changed size (a window resized, a phone turned).
 inline constexpr const char* kFrameResized = "FRAME_RESIZED";
+// A manager's change did not reach the disk; integer object: eng::Settings::SaveProblem.
+inline constexpr const char* kProgressNotSaved = "PROGRESS_NOT_SAVED";
 
 }  // namespace NotificationNames

@@ -108,6 +108,7 @@ void MainScene::registerNotifications() {
         {NotificationNames::kShowAllclearmessage, &MainScene::onShowAllClearMessage},
         {NotificationNames::kShowPrevlevelmessage, &MainScene::onShowPrevLevelMessage},
         {NotificationNames::kShowCustommessage, &MainScene::onShowCustomMessage},
+        {NotificationNames::kProgressNotSaved, &MainScene::onProgressNotSaved},
         {NotificationNames::kFrameResized, &MainScene::onFrameResized},
     };
     eng::Notifications& notes = engine().notifications();
@@ -118,6 +119,7 @@ void MainScene::registerNotifications() {
         notes.addObserver(this, LayerBase::removalNotificationFor(slot.type), [this, remove](const eng::NoteObject&) {
             remove(*this);
             assertConsistent();
+            tellWaitingSaveProblem();
         });
     }
     for (const Entry& entry : kEntries) {

@@ -129,6 +129,9 @@ public:
     // String object: the text, shown as it is.
     void onShowCustomMessage(const eng::NoteObject& object = {});
     void onResetProcessDone(const eng::NoteObject& object = {});
+    // Integer object: the settings store's SaveProblem. The player is told once a run, when no
+    // other box is up (else as soon as that one has gone).
+    void onProgressNotSaved(const eng::NoteObject& object = {});
     void onShowMessageBox();
     // Slides the box out without running either of its callbacks.
     void onCloseMessageBox();
@@ -201,6 +204,8 @@ private:
     void openMessage(const MessageFlow& flow, const std::string& text = {});
     // The message box, the board, its HUD and its popup slide out.
     void leaveBoard();
+    // Shows the notice of a save problem that waits, unless a message box is still there.
+    void tellWaitingSaveProblem();
 
     int touchOwner = 0;
     eng::Handle<MainMenuLayer> mainMenuLayer;
@@ -218,4 +223,8 @@ private:
     bool awaitingNextBoard = false;
     // The last screen that was replaced while it stayed; empty when none was.
     std::string replacedStayingScreen;
+    // The first reason progress could not be saved, waiting for the message box to be free; 0
+    // when none waits.
+    int waitingSaveProblem = 0;
+    bool toldSaveProblem = false;
 };

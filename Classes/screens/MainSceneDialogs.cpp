@@ -6,6 +6,7 @@
 #include "MessageFlow.h"
 #include "StringManager.h"
 #include "eng/Engine.h"
+#include "eng/Settings.h"
 
 namespace {
 
@@ -26,6 +27,25 @@ constexpr MessageFlow kPrevLevelNotice{"message_clear_prevlevel", MessageBoxLaye
                                        Closes::Nothing, &MainScene::onCloseMessageBox, nullptr};
 constexpr MessageFlow kTextNotice{nullptr, MessageBoxLayer::MSGBOX_CONFIRM, Closes::Nothing,
                                   &MainScene::onCloseMessageBox, nullptr};
+
+// What the player is told when progress cannot be saved, by the store's reason.
+struct SaveProblemText {
+    eng::Settings::SaveProblem problem;
+    const char* textKey;
+};
+constexpr SaveProblemText kSaveProblemTexts[] = {
+    {eng::Settings::SaveProblem::DiskFull, "message_save_disk_full"},
+    {eng::Settings::SaveProblem::FolderReadOnly, "message_save_read_only"},
+    {eng::Settings::SaveProblem::FileUnreadable, "message_save_unreadable"},
+};
+constexpr const char* kSaveProblemOtherText = "message_save_failed";
+
+const char* saveProblemTextKey(int problem) {
+    for (const SaveProblemText& row : kSaveProblemTexts) {
+        if (static_cast<int>(row.problem) == problem) return row.textKey;
+    }
+    return kSaveProblemOtherText;
+}
 
 }  // namespace
 
@@ -71,4 +91,19 @@ void MainScene::onResetProcess() { LevelManager::getInstance()->resetProcess(); 
 void MainScene::onQuitCallback() {
     onCloseMessageBox();
     eng::Engine::get().platform().endRun();
+}
+
+void MainScene::onProgressNotSaved(const eng::NoteObject& object) {
+    if (!eng::hasInt(object) || toldSaveProblem || waitingSaveProblem != 0) return;
+    waitingSaveProblem = std::get<int>(object);
+    tellWaitingSaveProblem();
+}
+
+// A question or notice up is never replaced by this one: the player would lose its answer.
+void MainScene::tellWaitingSaveProblem() {
+    if (waitingSaveProblem == 0 || messageBoxLayer) return;
+    const char* key = saveProblemTextKey(waitingSaveProblem);
+    waitingSaveProblem = 0;
+    toldSaveProblem = true;
+    openMessage(kTextNotice, StringManager::getInstance()->getString(key));
 }

@@ -24,7 +24,8 @@ const std::vector<std::string>& requiredKeys() {
     static const std::vector<std::string> keys = {
         "gamename", "text_option", "text_feedback", "text_reset", "text_help", "text_close",
         "message_reset", "message_reset_done", "message_quit", "message_exit", "message_clear_all",
-        "message_clear_prevlevel", "message_share",
+        "message_clear_prevlevel", "message_save_disk_full", "message_save_read_only",
+        "message_save_unreadable", "message_save_failed", "message_share",
         "tutorial_title_1", "tutorial_1", "tutorial_title_2", "tutorial_2", "tutorial_title_3",
         "tutorial_3", "tutorial_title_4", "tutorial_4", "tutorial_title_31", "tutorial_31",
     };

@@ -59,7 +59,8 @@ const std::vector<Placement>& placements() {
          {"tutorial_1", "tutorial_2", "tutorial_3", "tutorial_4", "tutorial_31"}},
         {"message box", messageText, false,
          {"message_reset", "message_reset_done", "message_quit", "message_exit", "message_clear_all",
-          "message_clear_prevlevel"}},
+          "message_clear_prevlevel", "message_save_disk_full", "message_save_read_only",
+          "message_save_unreadable", "message_save_failed"}},
         {"options title", optionsTitle, true, {"text_option"}},
         {"text button", textButton, false, {"text_feedback", "text_reset", "text_help", "text_close"}},
     };

@@ -89,6 +89,7 @@ TEST(PlatformCommandLine, BadFlagsPrintTheUsageAndExitWithTwo) {
         {{"--lang", "ko_KR@latin.UTF-8"}, "bad value"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--res-root", dir / "nowhere"}, "--res-root: no such folder"},
+        {{"--res-root", dir.path()}, "holds no res/ folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0]);

@@ -1,4 +1,4 @@
-// The run around the game: the data folder (unreachable, shared with a second instance, left
+// The run around the game: the data folder (unreachable, shared with another instance, left
 // with temporary files by a killed run) and a window asked for where there is no display.
 
 #include <gtest/gtest.h>
@@ -30,30 +30,16 @@ public:
     bool launched = false;
     int found = -1;
     int write = 0;
+    Settings::SaveProblem problem = Settings::SaveProblem::None;
     bool onLaunched() override {
         launched = true;
         Settings& settings = Engine::get().settings();
         found = settings.getInt(kSavedLevelKey, 0);
         if (write != 0) settings.setInt(kSavedLevelKey, write);
+        problem = settings.lastSaveProblem();
         Engine::get().platform().endRun();
         return true;
     }
-};
-
-// Another running instance of the game, as far as the data folder can tell: it holds the lock.
-class OtherInstance {
-public:
-    explicit OtherInstance(const std::string& folder)
-        : fd_(::open((folder + "/instance.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
-        EXPECT_GE(fd_, 0);
-        EXPECT_EQ(0, ::flock(fd_, LOCK_EX | LOCK_NB));
-    }
-    ~OtherInstance() { ::close(fd_); }
-    OtherInstance(const OtherInstance&) = delete;
-    OtherInstance& operator=(const OtherInstance&) = delete;
-
-private:
-    int fd_;
 };
 
 class RunApplicationTest : public ::testing::Test {
@@ -85,7 +71,8 @@ protected:
 
 }  // namespace
 
-// The system refuses the folder: the run says progress will not be saved, and plays on.
+// The system refuses the folder: the run says progress will not be saved, plays on, and every
+// write says that it failed.
 TEST_F(RunApplicationTest, AFolderTheSystemCannotReachLeavesTheRunWithoutSaving) {
     fs::create_symlink(dir / "loop", dir / "loop");
     writeText(dir / "file", "not a folder");
@@ -112,53 +99,35 @@ TEST_F(RunApplicationTest, AFolderTheSystemCannotReachLeavesTheRunWithoutSaving)
         EXPECT_EQ(0, runWithArgs(app, args));
         EXPECT_TRUE(app.launched);
         EXPECT_TRUE(logHas("progress will not be saved"));
+        EXPECT_NE(Settings::SaveProblem::None, app.problem) << "the game is told that the write failed";
     }
 }
 
-// Two instances on one folder: the first owns it; the second reads the progress, plays, saves
-// nothing and says so. Without the lock the second's last write would undo the first's.
-TEST_F(RunApplicationTest, ASecondInstanceReadsTheProgressButNeverSavesIt) {
+// Every run saves, also beside another instance (the stores merge with the disk at every save),
+// and each clears the temporary files of killed writes at start-up.
+TEST_F(RunApplicationTest, EveryInstanceSavesAndTemporaryFilesOfKilledWritesAreRemoved) {
     const std::string folder = dir / "data";
-    ProgressApp first;
-    first.write = 5;
-    ASSERT_EQ(0, runHeadless(first, folder));
-    ASSERT_EQ("5", savedLevelInFile(folder));
-    {
-        OtherInstance running(folder);
-        clearLog();
-        ProgressApp second;
-        second.write = 6;
-        ASSERT_EQ(0, runHeadless(second, folder));
-        EXPECT_EQ(5, second.found) << "the progress is read";
-        EXPECT_EQ("5", savedLevelInFile(folder)) << "and never written";
-        EXPECT_TRUE(logHas("Another instance of the game is using the data folder " + folder));
-        EXPECT_TRUE(logHas("plays without saving"));
-    }
-    ProgressApp alone;  // once the other has ended, the next start owns the folder again
-    alone.write = 7;
-    ASSERT_EQ(0, runHeadless(alone, folder));
-    EXPECT_EQ(5, alone.found);
-    EXPECT_EQ("7", savedLevelInFile(folder));
-}
-
-// Temporary files of writes cut short by a kill are removed at the next start, by the instance
-// that owns the folder only, and nothing but the game's own temporary names is touched.
-TEST_F(RunApplicationTest, StaleTemporaryFilesAreRemovedAtStartUpByTheOwner) {
-    const std::string folder = dir / "data";
-    const std::vector<std::string> stale = {"settings.xml.tmp", "leaderboard.json.tmp"};
+    const std::vector<std::string> stale = {"settings.xml.tmp", "settings.xml.tmp-Zz09aB", "leaderboard.json.tmp-Zz09aB"};
     const std::vector<std::string> others = {"notes.tmp", "settings.xml.tmp.mine", "settings.tmp"};
     for (const std::string& name : stale) writeText(folder + "/" + name, "<settings><entr");
     for (const std::string& name : others) writeText(folder + "/" + name, "mine");
-    {
-        OtherInstance running(folder);
-        ProgressApp second;
-        ASSERT_EQ(0, runHeadless(second, folder));
-        for (const std::string& name : stale) EXPECT_TRUE(fs::exists(folder + "/" + name)) << name << " may be in use";
-    }
-    ProgressApp owner;
-    ASSERT_EQ(0, runHeadless(owner, folder));
+    ProgressApp first;
+    first.write = 5;
+    ASSERT_EQ(0, runHeadless(first, folder));
+    EXPECT_EQ("5", savedLevelInFile(folder));
     for (const std::string& name : stale) EXPECT_FALSE(fs::exists(folder + "/" + name)) << name;
     for (const std::string& name : others) EXPECT_EQ("mine", readText(folder + "/" + name)) << name;
+
+    // An old instance lock held by a running copy of an older build changes nothing.
+    const int old = ::open((folder + "/instance.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(old, 0);
+    ASSERT_EQ(0, ::flock(old, LOCK_EX | LOCK_NB));
+    ProgressApp second;
+    second.write = 6;
+    ASSERT_EQ(0, runHeadless(second, folder));
+    ::close(old);
+    EXPECT_EQ(5, second.found);
+    EXPECT_EQ("6", savedLevelInFile(folder));
 }
 
 // Without a display SDL would quietly draw into an offscreen surface that nobody sees.

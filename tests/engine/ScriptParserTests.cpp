@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <fstream>
+#include <thread>
 #include <string>
 
 #include "platform/Script.h"
@@ -163,3 +167,50 @@ TEST(ScriptParser, BothReadersSkipAByteOrderMarkAtTheStart) {
 }
 
 }  // namespace
+
+// A line or a file without end (a device, a stream that never sends a line end) is refused after
+// a bounded read, with a reason; a pipe is a script file like any other.
+TEST(ScriptParser, BothReadersBoundALineAndTheFileReaderTakesOnlyFilesAndPipes) {
+    const std::string longLine = "dump " + std::string(kMaxScriptLineBytes, 'x') + "\n";
+    for (auto read : {firstErrorOfStream, firstErrorOfFile}) {
+        int commands = 0;
+        EXPECT_EQ("script line 2: longer than " + std::to_string(kMaxScriptLineBytes) + " bytes",
+                  read("frames 1\n" + longLine, commands));
+        const std::string fits = "dump " + std::string(kMaxScriptLineBytes - 5, 'x') + "\n";
+        EXPECT_EQ("", read(fits, commands));
+        EXPECT_EQ(1, commands);
+    }
+
+    std::FILE* endless = std::fopen("/dev/zero", "r");
+    ASSERT_NE(endless, nullptr);
+    int commands = 0;
+    ScriptCommand command;
+    std::string error;
+    EXPECT_FALSE(openScriptStream(endless)->next(command, error));
+    std::fclose(endless);
+    EXPECT_EQ("script line 1: longer than " + std::to_string(kMaxScriptLineBytes) + " bytes", error);
+
+    struct Case { std::string path; const char* says; };
+    TempFolder dir;
+    const Case refused[] = {
+        {"/dev/zero", "could not read script /dev/zero: it is not a file or a pipe"},
+        {"/dev/null", "it is not a file or a pipe"},
+        {dir.path(), "it is a folder"},
+        {dir / "missing.txt", "No such file or directory"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.path);
+        error.clear();
+        EXPECT_EQ(nullptr, openScriptFile(c.path, error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+
+    const std::string fifo = dir / "pipe";
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    std::thread writer([&fifo] { std::ofstream(fifo) << "frames 1\ntap 1 2\n"; });
+    auto piped = openScriptFile(fifo, error);
+    writer.join();
+    ASSERT_NE(piped, nullptr) << error;
+    while (piped->next(command, error)) ++commands;
+    EXPECT_EQ(2, commands);
+}

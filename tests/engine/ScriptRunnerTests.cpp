@@ -285,7 +285,7 @@ TEST_F(ScriptRunnerTest, ABadLineStopsTheRunWithStatusTwoAndNamesTheLine) {
 }
 
 TEST_F(ScriptRunnerTest, AnUnreadableScriptIsStatusTwo) {
-    for (std::string path : {dir / "missing.txt", dir.path()}) {
+    for (std::string path : {dir / "missing.txt", dir.path(), std::string("/dev/zero")}) {
         SCOPED_TRACE(path);
         clearLog();
         PadApp app;

@@ -246,3 +246,44 @@ TEST(Services, AnUnreadableLeaderboardIsMovedAsideNotOverwritten) {
 }
 
 }  // namespace
+
+// Two runs sharing the data folder, and a link someone put at the writers' old temporary name:
+// each run's best reaches the file, and the file the link points at is left alone.
+TEST_F(ServicesTest, RunsSharingTheFolderKeepEachOthersBestAndNoLinkIsWrittenThrough) {
+    writeText(dir / "notes.txt", "mine");
+    std::filesystem::create_symlink(dir / "notes.txt", dir / "leaderboard.json.tmp");
+    GameServices other;
+    other.initialize(dir.path());
+    signIn();
+    other.signIn();
+    other.flush();
+    services.submitScore("leaderboard.basic", 6);
+    other.submitScore("leaderboard.basic", 4);  // lower: the board keeps 6
+    other.submitScore("leaderboard.other", 2);
+    services.submitScore("leaderboard.third", 1);
+    services.flush();
+    other.flush();
+    EXPECT_EQ(services.storedScores(),
+              (Scores{{"leaderboard.basic", 6}, {"leaderboard.other", 2}, {"leaderboard.third", 1}}));
+    EXPECT_EQ("mine", readText(dir / "notes.txt"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir / "leaderboard.json")));
+}
+
+// A leaderboard file that holds more than the scores (written by hand or a later version): a
+// new best is stored, and the file as it was is kept beside it first.
+TEST_F(ServicesTest, AFileHoldingMoreThanScoresIsKeptBeforeItIsReplaced) {
+    const std::string original = "{\"scores\": {\"leaderboard.basic\": 3}, \"player\": \"me\"}";
+    writeText(dir / "leaderboard.json", original);
+    signIn();
+    services.submitScore("leaderboard.basic", 2);  // not a best: the file stays as it is
+    services.flush();
+    EXPECT_EQ(original, readText(dir / "leaderboard.json"));
+    services.submitScore("leaderboard.basic", 5);
+    services.flush();
+    EXPECT_EQ(services.storedScores(), (Scores{{"leaderboard.basic", 5}}));
+    std::vector<std::string> copies;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+        if (e.path().filename().string().starts_with("leaderboard.json.corrupt-")) copies.push_back(readText(e.path()));
+    }
+    EXPECT_EQ(copies, std::vector<std::string>{original});
+}

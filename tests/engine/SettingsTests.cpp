@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,6 +43,17 @@ protected:
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
+    }
+    // A case of a table: no copies of earlier cases, an empty log, and `content` as the file.
+    void startWithFile(const std::string& content) {
+        for (const fs::path& p : corruptCopies()) fs::remove(p);
+        clearLog();
+        writeFile(file(), content);
+    }
+    std::set<std::string> namesInFolder() const {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+        return names;
     }
     std::vector<fs::path> corruptCopies() const {
         std::vector<fs::path> found;
@@ -102,9 +114,7 @@ TEST_F(SettingsTest, UnreadableFileIsMovedAsideAndLogged) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const fs::path& p : corruptCopies()) fs::remove(p);
-        clearLog();
-        writeFile(file(), c.content);
+        startWithFile(c.content);
 
         Settings s;
         ASSERT_TRUE(s.open(folder));
@@ -336,11 +346,201 @@ TEST_F(SettingsTest, AFileThatCannotBeOpenedIsLeftWhereItIsAndNotSavedOver) {
         EXPECT_FALSE(s.open(folder));
         s.setInt("VOLUME_MUSIC", 1);
         EXPECT_EQ(1, s.getInt("VOLUME_MUSIC", 0)) << "the run goes on from memory";
+        EXPECT_EQ(Settings::SaveProblem::FileUnreadable, s.lastSaveProblem());
         EXPECT_EQ(before.type(), fs::symlink_status(file()).type()) << "left where it is";
         EXPECT_TRUE(corruptCopies().empty());
-        EXPECT_FALSE(fs::exists(file() + ".tmp"));
-        ASSERT_EQ(1u, logHistory().size());
+        EXPECT_EQ(std::set<std::string>{"settings.xml"}, namesInFolder()) << "no temporary file is left";
+        ASSERT_EQ(2u, logHistory().size());
         EXPECT_NE(std::string::npos, logHistory()[0].find("could not be opened")) << logHistory()[0];
         EXPECT_NE(std::string::npos, logHistory()[0].find(c.fault)) << logHistory()[0];
+        EXPECT_NE(std::string::npos, logHistory()[1].find("could not be saved")) << logHistory()[1];
+
+        // Once the file reads again, the next change is saved, merged with what it holds.
+        fs::remove_all(file());
+        writeFile(file(), "<settings><entry key=\"ENABLE_BGM\" type=\"bool\">false</entry></settings>");
+        s.setBool("ENABLE_SFX", false);
+        EXPECT_EQ(Settings::SaveProblem::None, s.lastSaveProblem());
+        Settings again;
+        ASSERT_TRUE(again.open(folder));
+        EXPECT_EQ((std::map<std::string, Settings::Value>{{"ENABLE_BGM", false}, {"ENABLE_SFX", false},
+                                                          {"VOLUME_MUSIC", 1}}),
+                  again.all());
     }
+}
+
+// A file that parses but holds what the store would not write back as it was: everything that
+// reads is kept, and so is a copy of the file as it was, before anything is written over it.
+TEST_F(SettingsTest, AnOddlyShapedFileKeepsACopyOfWhatItHeld) {
+    auto entry = [](const char* key, const char* type, const char* text) {
+        return std::string("<entry key=\"") + key + "\" type=\"" + type + "\">" + text + "</entry>";
+    };
+    struct Case {
+        const char* what;
+        std::string content;
+        std::map<std::string, Settings::Value> read;
+        const char* says;  // in the log line; null: read as it is, silently
+    };
+    const Case cases[] = {
+        {"a second settings element, written later",
+         "<settings>" + entry("VOLUME_MUSIC", "int", "7") + "</settings><settings>" +
+             entry("VOLUME_MUSIC", "int", "9") + entry("ENABLE_SFX", "bool", "false") + "</settings>",
+         {{"VOLUME_MUSIC", 9}, {"ENABLE_SFX", false}}, "a second settings element"},
+        {"an entry inside another",
+         "<settings><entry key=\"A\" type=\"int\">1" + entry("B", "int", "2") + "</entry></settings>",
+         {{"A", 1}, {"B", 2}}, "an entry inside the entry \"A\""},
+        {"entries in an element of their own",
+         "<settings><group>" + entry("A", "int", "1") + "</group></settings>", {{"A", 1}},
+         "a <group> element among the entries"},
+        {"a key twice", "<settings>" + entry("A", "int", "1") + entry("A", "int", "2") + "</settings>",
+         {{"A", 2}}, "the key \"A\" a second time"},
+        {"text between the entries", "<settings>level 9" + entry("A", "int", "1") + "</settings>", {{"A", 1}},
+         "text outside the entries"},
+        {"numbers and flags with spaces around them",
+         "<settings>" + entry("VOLUME_MUSIC", "int", " 12 ") + entry("ENABLE_SFX", "bool", "\n false\n") +
+             entry("F", "float", " 0.5") + entry("S", "string", " 12 ") + "</settings>",
+         {{"VOLUME_MUSIC", 12}, {"ENABLE_SFX", false}, {"F", 0.5f}, {"S", std::string(" 12 ")}}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startWithFile(c.content);
+        {
+            Settings s;
+            ASSERT_TRUE(s.open(folder));
+            EXPECT_EQ(c.read, s.all());
+            s.setInt("PROBE", 1);  // a save writes the file anew
+        }
+        std::vector<fs::path> copies = corruptCopies();
+        if (!c.says) {
+            EXPECT_TRUE(copies.empty());
+            EXPECT_TRUE(logHistory().empty()) << logHistory()[0];
+            continue;
+        }
+        ASSERT_EQ(1u, copies.size());
+        EXPECT_EQ(c.content, readFile(copies[0].string()));
+        ASSERT_FALSE(logHistory().empty());
+        EXPECT_NE(std::string::npos, logHistory()[0].find(c.says)) << logHistory()[0];
+        EXPECT_NE(std::string::npos, logHistory()[0].find("a copy is kept at " + copies[0].string()))
+            << logHistory()[0];
+        Settings next;
+        ASSERT_TRUE(next.open(folder));
+        std::map<std::string, Settings::Value> saved = c.read;
+        saved["PROBE"] = 1;
+        EXPECT_EQ(saved, next.all()) << "what was read is what was saved";
+    }
+}
+
+// Instances of the game sharing the data folder: every save merges with what is on disk, so the
+// union of what each saved survives, a key takes its latest write and a raised level never drops.
+TEST_F(SettingsTest, StoresSharingAFolderKeepEachOthersChanges) {
+    Settings a, b;
+    ASSERT_TRUE(a.open(folder));
+    ASSERT_TRUE(b.open(folder));
+    a.raiseInt("VOLUME_MUSIC", 6);
+    b.raiseInt("VOLUME_MUSIC", 6);
+    b.raiseInt("VOLUME_MUSIC", 7);
+    b.setBool("ENABLE_SFX", false);
+    a.setBool("ENABLE_BGM", false);  // a's view is old, but its save must not undo b's
+    a.raiseInt("VOLUME_MUSIC", 5);
+    EXPECT_EQ(7, a.getInt("VOLUME_MUSIC", 0)) << "a learns of b's level at its own save";
+    {
+        Settings after;
+        ASSERT_TRUE(after.open(folder));
+        EXPECT_EQ((std::map<std::string, Settings::Value>{
+                      {"VOLUME_MUSIC", 7}, {"ENABLE_SFX", false}, {"ENABLE_BGM", false}}),
+                  after.all());
+    }
+
+    // The file replaced during a run (by hand or a restore): a lower level never goes over it.
+    writeFile(file(), "<settings><entry key=\"VOLUME_MUSIC\" type=\"int\">50</entry></settings>");
+    a.raiseInt("VOLUME_MUSIC", 8);
+    EXPECT_EQ(50, a.getInt("VOLUME_MUSIC", 0));
+    a.setBool("ENABLE_SFX", true);  // a switch takes its latest tap, whoever saved before
+    b.setBool("ENABLE_BGM", true);
+    Settings after;
+    ASSERT_TRUE(after.open(folder));
+    EXPECT_EQ((std::map<std::string, Settings::Value>{{"VOLUME_MUSIC", 50}, {"ENABLE_SFX", true}, {"ENABLE_BGM", true}}),
+              after.all());
+    EXPECT_TRUE(corruptCopies().empty());
+
+    // A plain write (a reset of progress) is the latest word: another store's later save of
+    // something else does not bring the old level back.
+    b.setInt("VOLUME_MUSIC", 0);
+    a.setBool("ENABLE_SFX", false);
+    EXPECT_EQ(0, a.getInt("VOLUME_MUSIC", -1));
+    b.raiseInt("VOLUME_MUSIC", 1);
+    Settings reset;
+    ASSERT_TRUE(reset.open(folder));
+    EXPECT_EQ(1, reset.getInt("VOLUME_MUSIC", -1));
+    EXPECT_FALSE(reset.getBool("ENABLE_SFX", true));
+}
+
+// Two processes saving at full speed into one folder: each one's keys and the highest level all
+// survive, which they would not if a save could fall between another's read and write.
+TEST_F(SettingsTest, ProcessesSavingAtOnceLoseNothing) {
+    constexpr int kSavesEach = 40;
+    auto writer = [this](const char* prefix, int parity) {
+        Settings s;
+        if (!s.open(folder)) ::_exit(3);
+        for (int i = 0; i < kSavesEach; ++i) {
+            s.setInt(prefix + std::to_string(i), i);
+            s.raiseInt("VOLUME_MUSIC", 2 * i + parity);
+            if (s.lastSaveProblem() != Settings::SaveProblem::None) ::_exit(4);
+        }
+        ::_exit(0);
+    };
+    pid_t children[2];
+    for (int which = 0; which < 2; ++which) {
+        children[which] = ::fork();
+        ASSERT_GE(children[which], 0);
+        if (children[which] == 0) writer(which == 0 ? "A" : "B", which);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+    Settings s;
+    ASSERT_TRUE(s.open(folder));
+    EXPECT_EQ(2u * kSavesEach + 1, s.all().size());
+    EXPECT_EQ(2 * (kSavesEach - 1) + 1, s.getInt("VOLUME_MUSIC", 0));
+    EXPECT_EQ(std::set<std::string>{"settings.xml"}, namesInFolder());
+}
+
+// A save that fails says why, in a form the game can tell the player, and the change is tried
+// again at the next one.
+TEST_F(SettingsTest, AFailedSaveSaysWhyAndIsTriedAgain) {
+    Settings s;
+    ASSERT_TRUE(s.open(folder));
+    s.setInt("VOLUME_MUSIC", 3);
+    ASSERT_EQ(Settings::SaveProblem::None, s.lastSaveProblem());
+
+    // No room for the file: the file-size limit fails the write as a full disk does.
+    std::string padding(4096, 'x');
+    struct rlimit saved;
+    ASSERT_EQ(0, ::getrlimit(RLIMIT_FSIZE, &saved));
+    struct rlimit small = saved;
+    small.rlim_cur = 1024;
+    std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(0, ::setrlimit(RLIMIT_FSIZE, &small));
+    s.setString("PADDING", padding);
+    s.raiseInt("VOLUME_MUSIC", 4);
+    const Settings::SaveProblem full = s.lastSaveProblem();
+    ASSERT_EQ(0, ::setrlimit(RLIMIT_FSIZE, &saved));
+    std::signal(SIGXFSZ, SIG_DFL);
+    EXPECT_EQ(Settings::SaveProblem::DiskFull, full);
+    EXPECT_EQ(std::set<std::string>{"settings.xml"}, namesInFolder()) << "the cut write is removed";
+    {
+        Settings meanwhile;
+        ASSERT_TRUE(meanwhile.open(folder));
+        EXPECT_EQ(3, meanwhile.getInt("VOLUME_MUSIC", 0)) << "the old file is whole";
+    }
+
+    // Room again: the next change brings every one since the last save to the disk.
+    s.setBool("ENABLE_SFX", false);
+    EXPECT_EQ(Settings::SaveProblem::None, s.lastSaveProblem());
+    Settings after;
+    ASSERT_TRUE(after.open(folder));
+    EXPECT_EQ(4, after.getInt("VOLUME_MUSIC", 0));
+    EXPECT_EQ(padding, after.getString("PADDING", ""));
+    EXPECT_FALSE(after.getBool("ENABLE_SFX", true));
 }

@@ -7,8 +7,8 @@
 // longer soak:
 //   ./dev soak-board [SEEDS] [STEPS]
 // which sets ISOPATH_MONKEY_SEEDS (runs per level, default 1) and ISOPATH_MONKEY_STEPS (steps per
-// run, default 40). A failure names its level, seed and screen and lists the steps that led to
-// it, so it can be run again alone.
+// run, default 60: the size at which the faults of docs/monkeys.md are caught). A failure names
+// its level, seed and screen and lists the steps that led to it, so it can be run again alone.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -31,10 +31,12 @@ namespace {
 using flow::Game;
 
 constexpr int kDefaultSeeds = 1;
-constexpr int kDefaultSteps = 40;
+constexpr int kDefaultSteps = 60;
 constexpr int kStaticEndGroup = 6;
 constexpr size_t kStepsShown = 12;  // of the steps before a failure
 constexpr float kOffScreenMargin = 150.0f;
+// A lifted group is drawn this much above the drawing order of its slots.
+constexpr int kLiftedDrawingOrder = 1000;
 
 struct Screen {
     int width, height;
@@ -377,9 +379,16 @@ private:
         }
     }
 
-    // A lifted group is drawn over every resting tile.
+    // A lifted group is drawn over every resting tile, and a group the finger has let go of is
+    // drawn among the resting ones again, wherever it was dropped: raised, it would hide the
+    // groups in front of it and stand over the next one lifted.
     void checkDrawingOrder(const GroundNode& ground) {
         const int lifted = ground.getPickedGroup();
+        for (const auto& tile : ground.getMovableTiles()) {
+            if (tile->getGroup() == lifted) continue;
+            if (tile->getLocalZOrder() - tile->getBaseZorder() >= kLiftedDrawingOrder)
+                return fail("group " + std::to_string(tile->getGroup()) + " lies on the board but is drawn as if lifted");
+        }
         if (lifted == 0) return;
         int lowestLifted = std::numeric_limits<int>::max();
         int highestResting = std::numeric_limits<int>::min();

@@ -1,15 +1,24 @@
 // A seeded monkey plays the whole game as a restless player would: taps (most of them on buttons
 // and tiles), double taps, long presses, drags (groups home, groups anywhere, off the window),
 // back keys (also mid-drag), trips to the background and waits of every length, from the title
-// through the level selection, boards, popups, the options and the questions. After every step
-// the scene controller's consistency check must hold.
+// through the level selection, boards, popups, the options and the questions. It mostly plays
+// on (the next level, a group home) and seldom resets, and one seed starts from a saved game
+// near the end, so that late levels and the last one come up too.
 //
-// ISOPATH_MONKEY_EVENTS sets the number of steps per seed (the soak runs many more).
+// After every step two sets of rules must hold: the scene controller's own consistency check,
+// and what the player sees, stated without the controller's flags: which corner buttons are
+// drawn on the screen once the stage stands still, and that the saved file holds the progress
+// the screens show (a level-clear popup's level, the level marked next, a reset).
+//
+// ISOPATH_MONKEY_EVENTS sets the number of steps per seed (the soak runs many more). The CI size
+// catches each fault of docs/monkeys.md.
 #include <cstdlib>
 #include <deque>
 #include <map>
 #include <random>
 #include <sstream>
+
+#include <filesystem>
 
 #include "ClearLevelLayer.h"
 #include "FlowTestSupport.h"
@@ -21,9 +30,12 @@ namespace {
 
 using flow::Game;
 
-constexpr int kDefaultEventsPerSeed = 1500;
+constexpr int kDefaultEventsPerSeed = 3000;
 // The steps shown when a rule breaks: enough to replay the path that led there.
 constexpr size_t kRecentSteps = 40;
+// How long the stage must stand still before the corner buttons must be where it wants them:
+// longer than a frame or two between a board's last tile landing and the buttons setting off.
+constexpr double kStillSeconds = 0.2;
 
 int eventsPerSeed() {
     const char* text = std::getenv("ISOPATH_MONKEY_EVENTS");
@@ -46,6 +58,9 @@ struct Target {
 class Monkey {
 public:
     Monkey(Game& game, unsigned seed) : game_(game), random_(seed) {}
+
+    // The highest level seen cleared on the saved file.
+    int highestSaved() const { return highestSaved_; }
 
     // Runs `events` steps; stops at the first broken rule, which it reports with the steps before.
     int run(int events) {
@@ -132,19 +147,26 @@ private:
                           level == next ? 4.0 : 0.3);
             }
         }
-        if (GroundNode* ground = board()) {
+        // A player aims at the box or panel that is up, not at the board under it.
+        const bool boardCovered = s.getMessageBoxLayer() || s.getGameMenuLayer() || s.getClearLevelLayer();
+        if (GroundNode* ground = board(); ground && !boardCovered) {
             for (const auto& tile : ground->getMovableTiles()) {
                 if (auto grab = game_.grabPoint(tile.get()))
                     list.push_back({ground->convertToWorldSpace(*grab), "tile " + std::to_string(tile->getIndex()), 0.3});
             }
         }
         if (ClearLevelLayer* popup = s.getClearLevelLayer()) {
-            addButton(list, popup->getNextButton(), "popup next", 3.0);
+            addButton(list, popup->getNextButton(), "popup next", 6.0);
             addButton(list, popup->getRetryButton(), "popup retry", 1.5);
             addButton(list, popup->getHomeButton(), "popup home", 1.0);
         }
         if (MessageBoxLayer* box = s.getMessageBoxLayer()) {
-            addButton(list, box->getButton1(), "box confirm", 6.0);
+            // A player seldom wipes the progress or walks off a board; the monkey must get far.
+            const std::string asked = game_.boxText();
+            const double confirm = asked == Game::text("message_reset") ? 1.0
+                                   : asked == Game::text("message_exit") ? 1.5
+                                                                         : 6.0;
+            addButton(list, box->getButton1(), "box confirm", confirm);
             addButton(list, box->getButton2(), "box cancel", 6.0);
         }
         if (GameMenuLayer* options = s.getGameMenuLayer()) {
@@ -155,7 +177,7 @@ private:
             addButton(list, options->getRateButton(), "options rate", 0.3);
             addButton(list, options->getMoreButton(), "options more", 0.3);
             addButton(list, options->getFeedbackButton(), "options feedback", 0.3);
-            addButton(list, options->getResetButton(), "options reset", 0.4);
+            addButton(list, options->getResetButton(), "options reset", 0.2);
         }
         return list;
     }
@@ -179,9 +201,11 @@ private:
         const bool playing = board() && !scene().getMessageBoxLayer() && !scene().getGameMenuLayer() &&
                              !scene().getClearLevelLayer();
         const double r = uniform(0, 100);
-        if (playing && r < 35) return dragGroupHome();
-        // The back key on the title only asks to quit; a little of it goes a long way.
-        const double backs = scene().getMainMenuLayer() && !scene().getMessageBoxLayer() ? 2 : 8;
+        if (playing && r < 55) return dragGroupHome();
+        // The back key on the title only asks to quit, and on a board to leave it; a little of it
+        // goes a long way there.
+        const bool asksFirst = (scene().getMainMenuLayer() || playing) && !scene().getMessageBoxLayer();
+        const double backs = asksFirst ? 2 : 8;
         if (r < 40) tapTarget();
         else if (r < 46) tapAnywhere();
         else if (r < 50) doubleTap();
@@ -315,7 +339,8 @@ private:
     }
 
     bool checkStage() {
-        const std::vector<std::string> faults = scene().checkConsistency();
+        std::vector<std::string> faults = scene().checkConsistency();
+        checkWhatThePlayerSees(faults);
         if (faults.empty()) return true;
         std::ostringstream report;
         report << "step " << step_ << " broke the stage:";
@@ -326,6 +351,103 @@ private:
         return false;
     }
 
+    // ---- what the player sees ------------------------------------------------------------------
+    bool drawnOnScreen(const eng::Node* button) const {
+        if (!button || !button->isVisible()) return false;
+        const eng::Rect screen(origin().x, origin().y, visible().width, visible().height);
+        return screen.containsPoint(game_.centreOf(button));
+    }
+    static bool still(const eng::Node* node) { return !node || node->getNumberOfRunningActions() == 0; }
+
+    // No screen slides, no corner button moves, and on a board no tile flies and the actor is
+    // not walking.
+    bool stageStands() const {
+        MainScene& s = scene();
+        for (const eng::Node* node :
+             {static_cast<const eng::Node*>(s.getMainMenuLayer()), static_cast<const eng::Node*>(s.getLevelLayer()),
+              static_cast<const eng::Node*>(s.getPlayLayer()), static_cast<const eng::Node*>(s.getHudLayer()),
+              static_cast<const eng::Node*>(s.getClearLevelLayer()), static_cast<const eng::Node*>(s.getMessageBoxLayer()),
+              static_cast<const eng::Node*>(s.getGameMenuLayer()), static_cast<const eng::Node*>(s.getMenuButton()),
+              static_cast<const eng::Node*>(s.getExitButton())}) {
+            if (!still(node)) return false;
+        }
+        if (GroundNode* ground = board()) {
+            if (!still(ground->getActorNode())) return false;
+            for (const auto& tile : ground->getAllTiles())
+                if (!still(tile.get())) return false;
+        }
+        return true;
+    }
+
+    // A board the player is playing: its pieces lie on the screen (after a clear they fly off).
+    bool boardInPlay() const {
+        GroundNode* ground = board();
+        if (!ground || ground->getMovableTiles().empty()) return false;
+        const eng::Rect screen(origin().x, origin().y, visible().width, visible().height);
+        for (const auto& tile : ground->getMovableTiles())
+            if (!screen.containsPoint(tile->getWorldBoundingBox().center())) return false;
+        return true;
+    }
+
+    // Which corner buttons the screens on stage offer, or nothing where the player cannot tell.
+    std::optional<CornerButtons::Wanted> cornerButtonsOffered() const {
+        MainScene& s = scene();
+        if (s.getGameMenuLayer()) return CornerButtons::Wanted{false, false};  // it has its own close
+        if (s.getClearLevelLayer()) return CornerButtons::Wanted{false, false};
+        if (s.getMainMenuLayer()) return CornerButtons::Wanted{true, false};
+        if (s.getLevelLayer()) return CornerButtons::Wanted{true, true};
+        if (boardInPlay()) return CornerButtons::Wanted{true, true};
+        return std::nullopt;
+    }
+
+    // The saved level as the next start would read it from the disk.
+    int savedOnDisk() const {
+        eng::Settings file;
+        file.open(std::filesystem::path(game_.engine().settings().filePath()).parent_path().string(),
+                  eng::FileAccess::ReadOnly);
+        return file.getInt(GameConstants::kKeySavedLevel, GameConstants::kDefaultSavedLevel);
+    }
+
+    void checkWhatThePlayerSees(std::vector<std::string>& faults) {
+        MainScene& s = scene();
+        const double now = game_.engine().time();
+        if (!stageStands()) standingSince_ = -1.0;
+        else if (standingSince_ < 0.0) standingSince_ = now;
+        const bool standsStill = standingSince_ >= 0.0 && now - standingSince_ >= kStillSeconds;
+
+        if (standsStill) {
+            if (std::optional<CornerButtons::Wanted> offered = cornerButtonsOffered()) {
+                if (drawnOnScreen(s.getMenuButton()) != offered->menu)
+                    faults.push_back(std::string("the menu button is ") + (offered->menu ? "not " : "") +
+                                     "drawn on the screen, with the stage at rest");
+                if (drawnOnScreen(s.getExitButton()) != offered->back)
+                    faults.push_back(std::string("the back button is ") + (offered->back ? "not " : "") +
+                                     "drawn on the screen, with the stage at rest");
+            }
+        }
+
+        const int saved = savedOnDisk();
+        highestSaved_ = std::max(highestSaved_, saved);
+        if (ClearLevelLayer* popup = s.getClearLevelLayer()) {
+            if (saved < popup->getLevel())
+                faults.push_back("the level-clear popup of level " + std::to_string(popup->getLevel()) +
+                                 " is up, but the saved file holds level " + std::to_string(saved));
+        }
+        if (game_.boxText() == Game::text("message_reset_done") && saved != 0)
+            faults.push_back("the reset is told, but the saved file holds level " + std::to_string(saved));
+        if (LevelLayer* list = s.getLevelLayer(); list && standsStill) {
+            const int next = std::min(saved + 1, game_.levels().getCount());
+            for (const auto& button : list->getLevelButtons()) {
+                if (button->getContinued()) continue;
+                const bool marked = button->getActorNode() != nullptr;
+                if (marked != (button->getLevel() == next))
+                    faults.push_back("the level list " + std::string(marked ? "marks" : "does not mark") + " level " +
+                                     std::to_string(button->getLevel()) + ", the saved file holds level " +
+                                     std::to_string(saved));
+            }
+        }
+    }
+
     Game& game_;
     std::mt19937 random_;
     int step_ = 0;
@@ -334,15 +456,19 @@ private:
     std::map<std::string, int> seen_;
     eng::Handle<GroundNode> knownBoard_;
     std::vector<Game::Home> homes_;
+    double standingSince_ = -1.0;  // game time; negative while the stage moves
+    int highestSaved_ = 0;
 };
 
 struct MonkeyRun {
     unsigned seed;
     int frameWidth, frameHeight;
+    int savedLevel;  // the saved game the run starts from
 };
 
 void PrintTo(const MonkeyRun& run, std::ostream* out) {
-    *out << "seed " << run.seed << " on " << run.frameWidth << "x" << run.frameHeight;
+    *out << "seed " << run.seed << " on " << run.frameWidth << "x" << run.frameHeight << " from level "
+         << run.savedLevel;
 }
 
 class MonkeyTest : public testing::TestWithParam<MonkeyRun> {};
@@ -351,6 +477,7 @@ TEST_P(MonkeyTest, TheStageStaysConsistent) {
     const MonkeyRun run = GetParam();
     Game game(run.frameWidth, run.frameHeight);
     game.levels().setCurLevel(0);
+    game.engine().settings().setInt(GameConstants::kKeySavedLevel, run.savedLevel);
     Monkey monkey(game, run.seed);
     const int events = eventsPerSeed();
     const int done = monkey.run(events);
@@ -359,13 +486,14 @@ TEST_P(MonkeyTest, TheStageStaysConsistent) {
     for (const auto& [kind, n] : monkey.stepCounts()) summary << "  " << kind << ": " << n << "\n";
     summary << "  after each step, on stage:\n";
     for (const auto& [screen, n] : monkey.stagesSeen()) summary << "    " << screen << ": " << n << "\n";
-    std::printf("seed %u, %d steps, %.0f s of play, saved level %d\n%s", run.seed, done,
-                game.engine().time(), game.levels().getSavedLevel(), summary.str().c_str());
+    std::printf("seed %u, %d steps, %.0f s of play, saved level %d (highest %d, from %d)\n%s", run.seed, done,
+                game.engine().time(), game.levels().getSavedLevel(), monkey.highestSaved(), run.savedLevel,
+                summary.str().c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyTest,
-                         testing::Values(MonkeyRun{7, 360, 640}, MonkeyRun{11, 320, 480},
-                                         MonkeyRun{2024, 640, 1136}),
+                         testing::Values(MonkeyRun{7, 360, 640, 0}, MonkeyRun{11, 320, 480, 0},
+                                         MonkeyRun{2024, 640, 1136, 110}),
                          [](const testing::TestParamInfo<MonkeyRun>& test) {
                              return "seed" + std::to_string(test.param.seed);
                          });

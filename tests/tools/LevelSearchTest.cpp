@@ -13,7 +13,7 @@
 #include "ModelPlayer.h"
 #include "PlacementSearch.h"
 #include "TableRamp.h"
-#include "rules/RulesTestSupport.h"
+#include "RulesTestSupport.h"
 
 namespace {
 

@@ -5,7 +5,7 @@ namespace eng {
 
 enum class FileAccess {
     ReadWrite,  // read at start, saved on every change
-    ReadOnly,   // read at start, never written: another instance of the game owns the folder
+    ReadOnly,   // read at start, never written (a reader of the player's files, not the game's run)
 };
 
 }  // namespace eng

@@ -1,5 +1,5 @@
-// The settings store. The file is small and written whole on every change, through the data
-// folder's one crash-safe writer.
+// The settings store. The file is small and written whole on every change, merged with what is
+// on disk, through the data folder's one crash-safe writer.
 
 #include "eng/Settings.h"
 
@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <pugixml.hpp>
 #include <sstream>
+#include <vector>
 
 #include "eng/Log.h"
 #include "platform/AtomicFile.h"
@@ -46,7 +48,16 @@ std::string valueText(const Settings::Value& v) {
     return std::get<std::string>(v);
 }
 
-std::optional<int> parseInt(const std::string& text) {
+// A number or a flag written by hand often comes with spaces or a line end around it.
+std::string withoutSurroundingBlanks(const std::string& text) {
+    static constexpr const char* kBlanks = " \t\n\r";
+    const size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+std::optional<int> parseInt(const std::string& written) {
+    const std::string text = withoutSurroundingBlanks(written);
     errno = 0;
     char* end = nullptr;
     long v = std::strtol(text.c_str(), &end, 10);
@@ -56,14 +67,16 @@ std::optional<int> parseInt(const std::string& text) {
     return static_cast<int>(v);
 }
 
-std::optional<float> parseFloat(const std::string& text) {
+std::optional<float> parseFloat(const std::string& written) {
+    const std::string text = withoutSurroundingBlanks(written);
     char* end = nullptr;
     float v = std::strtof(text.c_str(), &end);
     if (text.empty() || *end != '\0') return std::nullopt;
     return v;
 }
 
-std::optional<bool> parseBool(const std::string& text) {
+std::optional<bool> parseBool(const std::string& written) {
+    const std::string text = withoutSurroundingBlanks(written);
     if (text == "true") return true;
     if (text == "false") return false;
     return std::nullopt;
@@ -110,36 +123,93 @@ std::optional<float> asFloat(const Settings::Value& v) {
     return std::nullopt;
 }
 
-// ---- entries -------------------------------------------------------------------------------
+// ---- reading a file ------------------------------------------------------------------------
 
-struct Entries {
+// What a settings file holds, and what of it the store would not write back as it was.
+struct FileContent {
     std::map<std::string, Settings::Value> values;
-    std::string badKeys;  // quoted, comma-separated
+    std::string badKeys;            // entries that did not read: quoted, comma-separated
+    std::vector<std::string> odd;   // parts that stand where nothing is read back from
+    std::string damage;             // why the text is no settings file at all; empty when it is
+    size_t unnamedOdd = 0;          // odd parts beyond those named
+
+    void noteOdd(std::string what) {
+        // A file of a million odd parts needs only a few of them named.
+        constexpr size_t kNamedParts = 5;
+        if (odd.size() < kNamedParts) odd.push_back(std::move(what));
+        else ++unnamedOdd;
+    }
+    // What would be lost if the file were written over, for the log; empty when nothing.
+    std::string loss() const {
+        std::string text;
+        if (!badKeys.empty()) text = "entries that could not be read (" + badKeys + ")";
+        for (const std::string& part : odd) text += (text.empty() ? "" : "; ") + part;
+        if (unnamedOdd > 0) text += "; " + std::to_string(unnamedOdd) + " more such parts";
+        return text;
+    }
 };
 
-void readEntry(const pugi::xml_node& entry, Entries& into) {
+void readEntry(const pugi::xml_node& entry, FileContent& into) {
     std::string key = entry.attribute("key").value();
     std::optional<Settings::Value> v = parseValue(entry.attribute("type").value(), entry.child_value());
     if (key.empty() || !v) {
         into.badKeys += (into.badKeys.empty() ? "\"" : ", \"") + key + "\"";
         return;
     }
-    into.values[key] = *v;
+    auto [at, added] = into.values.emplace(key, *v);
+    if (!added && at->second != *v) {
+        into.noteOdd("the key \"" + key + "\" a second time");
+        at->second = *v;  // the later one, as a reader from the top would end with
+    }
 }
 
-Entries readEntries(const pugi::xml_node& root) {
-    Entries entries;
-    for (pugi::xml_node e = root.child(kEntryName); e; e = e.next_sibling(kEntryName)) readEntry(e, entries);
-    return entries;
-}
+bool isBlank(const char* text) { return withoutSurroundingBlanks(text).empty(); }
+
+// Reads every entry of the document, wherever it stands, and notes each part that a file written
+// by the store would not have: a second settings element, an element inside an entry or other
+// than an entry, text between entries. The walk is pugixml's own, without recursion, so a deep
+// document cannot exhaust the stack.
+class EntryWalker : public pugi::xml_tree_walker {
+public:
+    explicit EntryWalker(FileContent& into) : into_(into) {}
+
+    bool for_each(pugi::xml_node& node) override {
+        const pugi::xml_node parent = node.parent();
+        const bool inEntry = std::strcmp(parent.name(), kEntryName) == 0;
+        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
+            if (!inEntry && !isBlank(node.value())) into_.noteOdd("text outside the entries");
+            return true;
+        }
+        if (node.type() != pugi::node_element) return true;
+        const std::string name = node.name();
+        if (depth() == 0) {
+            if (name == kRootName && ++roots_ == 2) into_.noteOdd("a second settings element");
+            if (name != kRootName) into_.noteOdd("a <" + name + "> element beside the settings");
+            return true;
+        }
+        if (name != kEntryName) {
+            into_.noteOdd("a <" + name + "> element among the entries");
+            return true;
+        }
+        if (depth() != 1 || std::strcmp(parent.name(), kRootName) != 0) {
+            into_.noteOdd(inEntry ? "an entry inside the entry \"" + std::string(parent.attribute("key").value()) + "\""
+                                  : "an entry inside a <" + std::string(parent.name()) + "> element");
+        }
+        readEntry(node, into_);
+        return true;
+    }
+
+private:
+    FileContent& into_;
+    int roots_ = 0;
+};
 
 // The entries of a damaged file that still parse on their own, each a whole element from its
 // start tag to its end tag. Values hold no '<' (it is written escaped), so the first end tag
 // after a start tag closes that entry; an entry cut off before its end tag is left out.
-Entries salvageEntries(const std::string& text) {
+void salvageEntries(const std::string& text, FileContent& into) {
     static const std::string kStart = std::string("<") + kEntryName;
     static const std::string kEnd = std::string("</") + kEntryName + ">";
-    Entries entries;
     size_t at = text.find(kStart);
     while (at != std::string::npos) {
         size_t end = text.find(kEnd, at);
@@ -153,11 +223,38 @@ Entries salvageEntries(const std::string& text) {
         pugi::xml_document piece;
         if (piece.load_buffer(text.data() + at, end - at, kParseOptions)) {
             pugi::xml_node entry = piece.child(kEntryName);
-            if (entry && !entry.next_sibling()) readEntry(entry, entries);
+            if (entry && !entry.next_sibling()) readEntry(entry, into);
         }
         at = text.find(kStart, end);
     }
-    return entries;
+}
+
+FileContent readFileContent(const std::string& text) {
+    FileContent content;
+    pugi::xml_document doc;
+    pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(), kParseOptions);
+    if (!parsed || !doc.child(kRootName)) {
+        content.damage = !parsed ? parsed.description() : "no settings element";
+        salvageEntries(text, content);
+        return content;
+    }
+    EntryWalker walker(content);
+    doc.traverse(walker);
+    return content;
+}
+
+std::string formatFile(const std::map<std::string, Settings::Value>& values) {
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child(kRootName);
+    for (const auto& [key, value] : values) {
+        pugi::xml_node entry = root.append_child(kEntryName);
+        entry.append_attribute("key").set_value(key.c_str());
+        entry.append_attribute("type").set_value(typeName(value));
+        entry.append_child(pugi::node_pcdata).set_value(valueText(value).c_str());
+    }
+    std::ostringstream out;
+    doc.save(out, "  ");
+    return out.str();
 }
 
 std::string keyList(const std::map<std::string, Settings::Value>& values) {
@@ -166,77 +263,96 @@ std::string keyList(const std::map<std::string, Settings::Value>& values) {
     return list;
 }
 
+Settings::SaveProblem problemOf(const FileError& error) {
+    if (error.unreadable) return Settings::SaveProblem::FileUnreadable;
+    switch (error.code) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return Settings::SaveProblem::DiskFull;
+        case EROFS:
+        case EACCES:
+        case EPERM: return Settings::SaveProblem::FolderReadOnly;
+        default: return Settings::SaveProblem::Other;
+    }
+}
+
+std::string folderOf(const std::string& path) { return path.substr(0, path.find_last_of('/')); }
+
 }  // namespace
 
 // ---- opening -------------------------------------------------------------------------------
 
 bool Settings::open(const std::string& folder, FileAccess access) {
     values_.clear();
+    pending_.clear();
     oddKeys_.clear();
     path_.clear();
+    knownText_.clear();
+    knownFile_ = false;
     saving_ = false;
     copyKept_ = false;
+    copyNeeded_ = false;
+    lastSaveProblem_ = SaveProblem::None;
     std::string error;
     if (folder.empty()) {
         log("Settings: no folder given; settings are kept for this run only");
         return false;
     }
-    if (access == FileAccess::ReadWrite && !makeFolders(folder, error)) {
-        log("Settings folder %s could not be created (%s); settings are kept for this run only",
-            folder.c_str(), error.c_str());
-        return false;
-    }
     path_ = folder.back() == '/' ? folder + kFileName : folder + "/" + kFileName;
     saving_ = access == FileAccess::ReadWrite;
-    if (saving_ && removeStaleTemporaryFile(path_)) {
-        log("Settings: removed the temporary file of a write to %s that was cut short", path_.c_str());
+    if (saving_ && !makeFolders(folder, error)) {
+        log("Settings folder %s could not be created (%s); each change tries again", folder.c_str(),
+            error.c_str());
+        return false;
+    }
+    if (saving_) {
+        if (int removed = removeStaleTemporaryFiles(path_)) {
+            log("Settings: removed %d temporary file%s of writes to %s that were cut short", removed,
+                removed == 1 ? "" : "s", path_.c_str());
+        }
     }
 
     std::optional<std::string> text = readWholeFile(path_, error);
     if (!text && !error.empty()) {
         // Not a damaged file: moving it aside or saving over it could lose the player's data.
-        log("Settings file %s could not be opened (%s); it is left as it is and settings are not "
-            "saved in this run", path_.c_str(), error.c_str());
-        saving_ = false;
-    } else if (text) {
-        load(*text, access);
+        log("Settings file %s could not be opened (%s); it is left as it is and nothing is saved "
+            "over it while it cannot be read", path_.c_str(), error.c_str());
+        return false;
     }
-    return saving_;
+    if (text) load(*text, access);
+    return saving_ && !copyNeeded_;
 }
 
 void Settings::load(const std::string& text, FileAccess access) {
-    pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(), kParseOptions);
-    pugi::xml_node root = doc.child(kRootName);
-    if (!parsed || !root) {
-        recoverDamagedFile(text, !parsed ? parsed.description() : "no settings element", access);
+    FileContent content = readFileContent(text);
+    values_ = std::move(content.values);
+    knownText_ = text;
+    knownFile_ = true;
+    if (!content.damage.empty()) {
+        recoverDamagedFile(content.damage, access);
         return;
     }
-    Entries entries = readEntries(root);
-    values_ = std::move(entries.values);
-    if (!entries.badKeys.empty()) reportBadEntries(entries.badKeys, access);
+    const std::string loss = content.loss();
+    if (!loss.empty()) reportLoss(loss, access);
 }
 
-void Settings::reportBadEntries(const std::string& badKeys, FileAccess access) {
+void Settings::reportLoss(const std::string& what, FileAccess access) {
     if (access == FileAccess::ReadOnly) {
-        log("Settings file %s has entries that could not be read (%s)", path_.c_str(), badKeys.c_str());
+        log("Settings file %s has %s", path_.c_str(), what.c_str());
         return;
     }
-    // The next save would drop the unreadable entries, so the file is kept as it was.
+    // The next save would drop what was not read, so the file is kept as it was.
     std::string kept, error;
     if (keepCopy(kept, error)) {
-        log("Settings file %s has entries that could not be read (%s); a copy is kept at %s",
-            path_.c_str(), badKeys.c_str(), kept.c_str());
+        log("Settings file %s has %s; a copy is kept at %s", path_.c_str(), what.c_str(), kept.c_str());
         return;
     }
-    log("Settings file %s has entries that could not be read (%s) and could not be copied (%s); "
-        "settings are not saved in this run", path_.c_str(), badKeys.c_str(), error.c_str());
-    saving_ = false;  // nothing is saved over a file we could not keep
+    log("Settings file %s has %s and could not be copied (%s); nothing is saved over it until a copy "
+        "can be kept", path_.c_str(), what.c_str(), error.c_str());
+    copyNeeded_ = true;
 }
 
-void Settings::recoverDamagedFile(const std::string& text, const std::string& reason, FileAccess access) {
-    Entries recovered = salvageEntries(text);
-    values_ = std::move(recovered.values);
+void Settings::recoverDamagedFile(const std::string& reason, FileAccess access) {
     const std::string keys = keyList(values_);
     if (access == FileAccess::ReadOnly) {
         log("Settings file %s could not be read (%s); %zu entries recovered (%s), the file is left "
@@ -246,12 +362,13 @@ void Settings::recoverDamagedFile(const std::string& text, const std::string& re
     std::string error;
     std::string moved = keepFileAside(path_, KeepAside::Move, error);
     if (moved.empty()) {
-        log("Settings file %s could not be read (%s) nor moved aside (%s); settings are kept for "
-            "this run only", path_.c_str(), reason.c_str(), error.c_str());
-        saving_ = false;
+        log("Settings file %s could not be read (%s) nor moved aside (%s); nothing is saved over it "
+            "until a copy can be kept", path_.c_str(), reason.c_str(), error.c_str());
+        copyNeeded_ = true;
         return;
     }
-    copyKept_ = true;
+    knownFile_ = false;
+    knownText_.clear();
     if (values_.empty()) {
         log("Settings file %s could not be read (%s); moved to %s, starting from defaults", path_.c_str(),
             reason.c_str(), moved.c_str());
@@ -312,50 +429,110 @@ std::string Settings::getString(const std::string& key, const std::string& def) 
 
 // ---- writing -------------------------------------------------------------------------------
 
-void Settings::setBool(const std::string& key, bool v) { set(key, Value(v)); }
-void Settings::setInt(const std::string& key, int v) { set(key, Value(v)); }
-void Settings::setFloat(const std::string& key, float v) { set(key, Value(v)); }
-void Settings::setString(const std::string& key, const std::string& v) { set(key, Value(v)); }
+void Settings::setBool(const std::string& key, bool v) { change(key, {Value(v)}); }
+void Settings::setInt(const std::string& key, int v) { change(key, {Value(v)}); }
+void Settings::raiseInt(const std::string& key, int v) { change(key, {Value(v), true}); }
+void Settings::setFloat(const std::string& key, float v) { change(key, {Value(v)}); }
+void Settings::setString(const std::string& key, const std::string& v) { change(key, {Value(v)}); }
 
-void Settings::set(const std::string& key, Value v) {
+namespace {
+
+// `raised` put over `current`: the higher of the two, or `raised` over anything not a number.
+Settings::Value raisedOver(const std::optional<Settings::Value>& current, const Settings::Value& raised) {
+    if (!current) return raised;
+    std::optional<int> now = asInt(*current);
+    if (now && *now > std::get<int>(raised)) return *now;
+    return raised;
+}
+
+}  // namespace
+
+void Settings::keepCopyBeforeOverwriting(const std::string& key) {
+    // The value the game could not read is about to go; the file that holds it stays.
+    if (saving_ && !copyKept_ && oddKeys_.count(key) != 0) copyNeeded_ = true;
+}
+
+void Settings::change(const std::string& key, Change c) {
     if (key.empty()) {
         log("Settings: a value was set without a key; ignored");
         return;
     }
     auto it = values_.find(key);
-    if (it != values_.end() && it->second == v) return;
-    if (saving_ && !copyKept_ && oddKeys_.count(key) != 0) {
-        // The value the game could not read is about to go; the file that holds it stays.
-        std::string kept, error;
-        if (keepCopy(kept, error)) {
-            log("Settings file %s: a copy is kept at %s before \"%s\" is overwritten", path_.c_str(),
-                kept.c_str(), key.c_str());
-        } else {
-            log("Settings file %s could not be copied (%s) before \"%s\" is overwritten; settings are "
-                "not saved in this run", path_.c_str(), error.c_str(), key.c_str());
-            saving_ = false;
-        }
-    }
-    values_[key] = std::move(v);
+    std::optional<Value> current;
+    if (it != values_.end()) current = it->second;
+    const Value wanted = c.raise ? raisedOver(current, c.value) : c.value;
+    if (current == wanted && pending_.count(key) == 0) return;
+    keepCopyBeforeOverwriting(key);
+    values_[key] = wanted;
+    // A raise after a plain write not yet saved stays a plain write: a reset, then a clear before
+    // either reached the disk, is a reset to the level cleared.
+    auto waiting = pending_.find(key);
+    const bool raise = c.raise && (waiting == pending_.end() || waiting->second.raise);
+    pending_[key] = {wanted, raise};
     if (saving_) save();
 }
 
-bool Settings::save() {
-    pugi::xml_document doc;
-    pugi::xml_node root = doc.append_child(kRootName);
-    for (const auto& [key, value] : values_) {
-        pugi::xml_node entry = root.append_child(kEntryName);
-        entry.append_attribute("key").set_value(key.c_str());
-        entry.append_attribute("type").set_value(typeName(value));
-        entry.append_child(pugi::node_pcdata).set_value(valueText(value).c_str());
+bool Settings::mergeWithDisk(const std::string* onDisk, std::string& merged, Values& result, FileError& error) {
+    result = values_;
+    if (onDisk && !(knownFile_ && *onDisk == knownText_)) {
+        // Another instance, or a hand, put this file here since it was last read: what it holds
+        // is taken in, and a copy is kept when anything of it would not be written back.
+        copyKept_ = false;
+        copyNeeded_ = false;
+        FileContent content = readFileContent(*onDisk);
+        const std::string loss = content.damage.empty() ? content.loss() : "damage (" + content.damage + ")";
+        if (!loss.empty()) {
+            log("Settings file %s, changed since it was read, has %s", path_.c_str(), loss.c_str());
+            copyNeeded_ = true;
+        }
+        for (auto& [key, value] : content.values) result[key] = std::move(value);
     }
-    std::ostringstream out;
-    doc.save(out, "  ");
-    std::string error;
-    if (!writeFileAtomically(path_, out.str(), error)) {
-        log("Settings file %s could not be saved (%s)", path_.c_str(), error.c_str());
+    if (copyNeeded_ && !copyKept_) {
+        std::string kept, why;
+        if (!keepCopy(kept, why)) {
+            error = {"no copy of it could be kept (" + why + ")", 0};
+            return false;
+        }
+        copyNeeded_ = false;
+        log("Settings file %s: a copy is kept at %s before it is saved over", path_.c_str(), kept.c_str());
+    }
+    for (const auto& [key, c] : pending_) {
+        auto there = result.find(key);
+        std::optional<Value> current;
+        if (there != result.end()) current = there->second;
+        result[key] = c.raise ? raisedOver(current, c.value) : c.value;
+    }
+    merged = formatFile(result);
+    return true;
+}
+
+bool Settings::save() {
+    if (!saving_) return false;
+    Values result;
+    std::string written;
+    FileError error;
+    std::string folderError;
+    bool ok = makeFolders(folderOf(path_), folderError);
+    if (!ok) error = {folderError, errno};
+    ok = ok && updateFileAtomically(
+                   path_,
+                   [&](const std::optional<std::string>& onDisk, std::string& merged, FileError& why) {
+                       if (!mergeWithDisk(onDisk ? &*onDisk : nullptr, merged, result, why)) return false;
+                       written = merged;
+                       return true;
+                   },
+                   error);
+    if (!ok) {
+        lastSaveProblem_ = problemOf(error);
+        log("Settings file %s could not be saved (%s); the next change tries again", path_.c_str(),
+            error.message.c_str());
         return false;
     }
+    values_ = std::move(result);
+    pending_.clear();
+    knownText_ = std::move(written);
+    knownFile_ = true;
+    lastSaveProblem_ = SaveProblem::None;
     return true;
 }
 

@@ -1,20 +1,27 @@
 #include "platform/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
+#include "platform/FolderLock.h"
 #include "platform/Target.h"
 
 namespace eng {
 
 namespace {
 
+// A write's temporary file is "<name>.tmp-" and six characters of mkstemp's choice; older
+// builds used "<name>.tmp", which a killed one may have left behind.
 constexpr const char* kTemporarySuffix = ".tmp";
+constexpr const char* kUniqueTemplate = "-XXXXXX";
+constexpr size_t kUniqueLength = 7;
 constexpr const char* kAsideSuffix = ".corrupt-";
 // Names tried before giving up on keeping a file aside within one second.
 constexpr int kAsideAttempts = 1000;
@@ -23,6 +30,8 @@ constexpr mode_t kFolderMode = 0755;
 
 std::string lastError() { return std::strerror(errno); }
 
+FileError lastFileError(const std::string& what) { return {what + ": " + lastError(), errno}; }
+
 std::string folderOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
@@ -30,7 +39,30 @@ std::string folderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-std::string temporaryPathOf(const std::string& path) { return path + kTemporarySuffix; }
+std::string fileNameOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A name a writer of `fileName` gives its temporary file.
+bool isTemporaryNameOf(const std::string& name, const std::string& fileName) {
+    const std::string stem = fileName + kTemporarySuffix;
+    if (name == stem) return true;
+    return name.size() == stem.size() + kUniqueLength && name.compare(0, stem.size(), stem) == 0 &&
+           name[stem.size()] == '-';
+}
+
+// A new file of a name no other file has, opened for writing; mkstemp creates it exclusively, so
+// nothing already at a name (a link, a folder, a file) is ever opened or followed.
+int createTemporaryFile(const std::string& path, std::string& temp) {
+    temp = path + kTemporarySuffix + kUniqueTemplate;
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) return -1;
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    // mkstemp makes it private to the owner; the file it replaces was readable.
+    ::fchmod(fd, kFileMode);
+    return fd;
+}
 
 bool writeAll(int fd, const std::string& text) {
     const char* p = text.data();
@@ -116,53 +148,61 @@ bool linkOrCopy(const std::string& path, const std::string& target, std::string&
 
 }  // namespace
 
-std::optional<std::string> readWholeFile(const std::string& path, std::string& error) {
-    error.clear();
+std::optional<std::string> readWholeFile(const std::string& path, FileError& error) {
+    error = {};
+    auto fail = [&error](std::string message, int code) {
+        error = {std::move(message), code};
+        return std::nullopt;
+    };
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) {
-        if (errno != ENOENT) error = lastError();
-        return std::nullopt;
+        if (errno == ENOENT) return std::nullopt;
+        return fail(lastError(), errno);
     }
     // Checked before opening: a folder would read as an endless file, a pipe would block.
-    if (!S_ISREG(st.st_mode)) {
-        error = kindOf(st.st_mode);
-        return std::nullopt;
-    }
+    if (!S_ISREG(st.st_mode)) return fail(kindOf(st.st_mode), S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        if (errno != ENOENT) error = lastError();
-        return std::nullopt;
+        if (errno == ENOENT) return std::nullopt;
+        return fail(lastError(), errno);
     }
     std::string text;
     if (::fstat(fd, &st) != 0) {
-        error = lastError();
+        error = {lastError(), errno};
     } else if (!S_ISREG(st.st_mode)) {
-        error = kindOf(st.st_mode);
+        error = {kindOf(st.st_mode), EINVAL};
     } else {
         text.reserve(static_cast<size_t>(st.st_size));
-        if (!readAll(fd, text)) error = lastError();
+        if (!readAll(fd, text)) error = {lastError(), errno};
     }
     ::close(fd);
-    if (!error.empty()) return std::nullopt;
+    if (!error.message.empty()) return std::nullopt;
     return text;
 }
 
-bool writeFileAtomically(const std::string& path, const std::string& text, std::string& error) {
-    std::string temp = temporaryPathOf(path);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kFileMode);
+std::optional<std::string> readWholeFile(const std::string& path, std::string& error) {
+    FileError why;
+    std::optional<std::string> text = readWholeFile(path, why);
+    error = why.message;
+    return text;
+}
+
+bool writeFileAtomically(const std::string& path, const std::string& text, FileError& error) {
+    std::string temp;
+    int fd = createTemporaryFile(path, temp);
     if (fd < 0) {
-        error = "cannot create " + temp + ": " + lastError();
+        error = lastFileError("cannot create a temporary file beside " + path);
         return false;
     }
     bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-    if (!ok) error = "cannot write " + temp + ": " + lastError();
+    if (!ok) error = lastFileError("cannot write " + temp);
     if (::close(fd) != 0 && ok) {
         ok = false;
-        error = "cannot write " + temp + ": " + lastError();
+        error = lastFileError("cannot write " + temp);
     }
     if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
         ok = false;
-        error = "cannot rename " + temp + ": " + lastError();
+        error = lastFileError("cannot rename " + temp);
     }
     if (!ok) {
         ::unlink(temp.c_str());
@@ -170,15 +210,51 @@ bool writeFileAtomically(const std::string& path, const std::string& text, std::
     }
     // The file is in place even when the folder sync fails; a browser's storage must learn of it.
     target::storedFilesChanged();
-    return syncFolder(folderOf(path), error);
+    std::string syncError;
+    if (syncFolder(folderOf(path), syncError)) return true;
+    error = {syncError, errno};
+    return false;
 }
 
-bool removeStaleTemporaryFile(const std::string& path) {
-    std::string temp = temporaryPathOf(path);
-    struct stat st;
-    // Only a file of ours: a folder or a link under that name is not something we wrote.
-    if (::lstat(temp.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    return ::unlink(temp.c_str()) == 0;
+bool updateFileAtomically(const std::string& path, const MergeWithDisk& merge, FileError& error) {
+    FolderLock lock(folderOf(path));
+    if (!lock.locked()) {
+        error = {lock.error(), EWOULDBLOCK};
+        return false;
+    }
+    std::optional<std::string> onDisk = readWholeFile(path, error);
+    if (!onDisk && !error.message.empty()) {
+        error.message = "cannot read " + path + " (" + error.message + "), so it is not written over";
+        error.unreadable = true;
+        return false;
+    }
+    std::string merged;
+    if (!merge(onDisk, merged, error)) return false;
+    if (onDisk && *onDisk == merged) return true;
+    return writeFileAtomically(path, merged, error);
+}
+
+int removeStaleTemporaryFiles(const std::string& path) {
+    const std::string folder = folderOf(path);
+    const std::string fileName = fileNameOf(path);
+    // Every writer holds the lock from creating its temporary file to renaming it, so what is
+    // found under the lock belongs to a writer that died.
+    FolderLock lock(folder);
+    if (!lock.locked()) return 0;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    int removed = 0;
+    while (const dirent* item = ::readdir(dir)) {
+        const std::string name = item->d_name;
+        if (!isTemporaryNameOf(name, fileName)) continue;
+        const std::string temp = folder + "/" + name;
+        struct stat st;
+        // Only a file of ours: a folder or a link under that name is not something we wrote.
+        if (::lstat(temp.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::unlink(temp.c_str()) == 0) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 std::string keepFileAside(const std::string& path, KeepAside how, std::string& error) {
@@ -221,6 +297,7 @@ bool makeFolders(const std::string& path, std::string& error) {
         return false;
     }
     if (!S_ISDIR(st.st_mode)) {
+        errno = ENOTDIR;
         error = "not a folder";
         return false;
     }

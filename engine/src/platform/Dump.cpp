@@ -42,7 +42,12 @@ json settingValue(const Settings::Value& value) {
 
 json describeSettings(Engine& engine) {
     json out = json::object();
-    for (const auto& [key, value] : engine.settings().all()) out[key] = settingValue(value);
+    // The store's keys are unique and sorted: appended as they come. The object's own insertion
+    // looks for the key first, which made a dump of many keys slow down with their square.
+    const auto& all = engine.settings().all();
+    auto& entries = out.get_ref<json::object_t&>();
+    entries.reserve(all.size());
+    for (const auto& [key, value] : all) entries.emplace_back(key, settingValue(value));
     return out;
 }
 

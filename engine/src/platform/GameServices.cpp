@@ -2,9 +2,10 @@
 //
 // The file, "leaderboard.json" in the player's data folder, holds the best score per board:
 //   {"scores": {"leaderboard.basic": 12}}
-// It is rewritten crash-safely on every improvement. A damaged file is moved aside (never
-// overwritten), logged, and the boards start empty; a file that is there but cannot be read is
-// left as it is, and no score is stored over it in that run.
+// It is rewritten crash-safely on every improvement, merged with what is on disk under the
+// folder's lock, so instances of the game sharing the folder each keep the best of all. A damaged
+// file is moved aside (never overwritten), logged, and the boards start empty; a file that is
+// there but cannot be read is left as it is, and no score is stored over it in that run.
 #include "eng/GameServices.h"
 
 #include <climits>
@@ -52,6 +53,12 @@ std::optional<ScoreTable> parseScores(const std::string& text, std::string& erro
         table[name] = static_cast<int32_t>(score);
     }
     return table;
+}
+
+// Members besides the scores are not written back, so the file is kept before it is replaced.
+bool holdsMoreThanScores(const std::string& text) {
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    return doc.is_object() && doc.size() > 1;
 }
 
 std::string formatScores(const ScoreTable& table) {
@@ -104,9 +111,10 @@ void GameServices::initialize(const std::string& dataFolder, FileAccess access) 
     onSignIn_.clear();
     if (file_.empty()) return;
     if (access == FileAccess::ReadOnly) {
-        notStoredReason_ = "another instance of the game owns the data folder";
-    } else if (removeStaleTemporaryFile(file_)) {
-        log("Leaderboard: removed the temporary file of a write to %s that was cut short", file_.c_str());
+        notStoredReason_ = "the leaderboard was opened for reading only";
+    } else if (int removed = removeStaleTemporaryFiles(file_)) {
+        log("Leaderboard: removed %d temporary file%s of writes to %s that were cut short", removed,
+            removed == 1 ? "" : "s", file_.c_str());
     }
     // Checked now, so a damaged file is set aside at start-up rather than at the first score.
     std::string why;
@@ -155,16 +163,41 @@ bool GameServices::storeScore(const std::string& leaderboard, int32_t score, boo
         return false;
     }
     if (notStoredReason_.empty()) {
-        // Read again: the file is the board, and a score is only ever raised on it.
-        std::optional<ScoreTable> table = loadScores(file_, FileAccess::ReadWrite, notStoredReason_);
-        if (table) {
-            auto best = table->find(leaderboard);
-            improved = best == table->end() || score > best->second;
-            if (!improved) return true;
-            (*table)[leaderboard] = score;
-            std::string error;
-            if (writeFileAtomically(file_, formatScores(*table), error)) return true;
-            log("Score %d for %s not stored: %s", score, leaderboard.c_str(), error.c_str());
+        // Read again under the folder's lock: the file is the board, and a score is only ever
+        // raised on it, whoever else writes it.
+        FileError error;
+        const bool stored = updateFileAtomically(
+            file_,
+            [&](const std::optional<std::string>& onDisk, std::string& merged, FileError& why) {
+                std::optional<ScoreTable> table = onDisk ? parseScores(*onDisk, why.message) : ScoreTable{};
+                if (!table) {
+                    // Damaged since start-up: moved aside as it would have been then.
+                    table = loadScores(file_, FileAccess::ReadWrite, notStoredReason_);
+                    if (!table) return false;
+                }
+                auto best = table->find(leaderboard);
+                improved = best == table->end() || score > best->second;
+                if (!improved && onDisk) {
+                    merged = *onDisk;
+                    return true;
+                }
+                (*table)[leaderboard] = score;
+                if (onDisk && holdsMoreThanScores(*onDisk)) {
+                    std::string copyError;
+                    const std::string kept = keepFileAside(file_, KeepAside::Copy, copyError);
+                    if (kept.empty()) {
+                        why = {"it holds more than scores, and no copy of it could be kept (" + copyError + ")"};
+                        return false;
+                    }
+                    log("Leaderboard file %s holds more than scores; a copy is kept at %s", file_.c_str(), kept.c_str());
+                }
+                merged = formatScores(*table);
+                return true;
+            },
+            error);
+        if (stored) return true;
+        if (notStoredReason_.empty()) {
+            log("Score %d for %s not stored: %s", score, leaderboard.c_str(), error.message.c_str());
             return false;
         }
     }

@@ -13,7 +13,6 @@
 #include "eng/Random.h"
 #include "platform/AtomicFile.h"
 #include "platform/CommandLine.h"
-#include "platform/DataFolderLock.h"
 #include "platform/EventPump.h"
 #include "platform/FrameLoop.h"
 #include "platform/ResourceRoot.h"
@@ -63,8 +62,13 @@ void printUsageError(const std::string& error, const FlagList& extraFlags) {
 // Checks what the parser cannot: folders that must exist. Empty when all is well.
 std::string checkFolders(const RunOptions& options) {
     std::error_code ec;
-    if (!options.resourceRoot.empty() && !std::filesystem::is_directory(options.resourceRoot, ec)) {
+    if (options.resourceRoot.empty()) return {};
+    if (!std::filesystem::is_directory(options.resourceRoot, ec)) {
         return "--res-root: no such folder '" + options.resourceRoot + "'";
+    }
+    // Every picture, sound and text is looked up below res/; without it the run is only errors.
+    if (!std::filesystem::is_directory(std::filesystem::path(options.resourceRoot) / "res", ec)) {
+        return "--res-root: the folder '" + options.resourceRoot + "' holds no res/ folder";
     }
     return {};
 }
@@ -98,19 +102,18 @@ private:
     Engine* engine_;
 };
 
-// The player's data folder of a run, and how the stores may use it.
+// The player's data folder of a run. Other instances of the game may share it: every save
+// merges with what is on disk.
 struct DataFolder {
     std::string path;  // empty: nothing is read or saved
-    FileAccess access = FileAccess::ReadWrite;
-    std::unique_ptr<DataFolderLock> lock;  // held for the whole run
 };
 
 void setUpEngine(Engine& engine, const RunOptions& options, const DataFolder& data) {
     engine.files().setResourceRoot(options.resourceRoot.empty() ? defaultResourceRoot()
                                                                 : options.resourceRoot);
     if (!data.path.empty()) {
-        engine.settings().open(data.path, data.access);
-        engine.services().initialize(data.path, data.access);
+        engine.settings().open(data.path);
+        engine.services().initialize(data.path);
     }
     engine.platform().setLanguageOverride(options.language);
     engine.platform().setHeadless(options.headless);
@@ -122,27 +125,8 @@ void setUpEngine(Engine& engine, const RunOptions& options, const DataFolder& da
     engine.audio().open(options.headless);
 }
 
-// A second instance on the same folder reads the progress but never writes it: the first one
-// would otherwise lose what it saves after the second started (or the other way round).
-void lockDataFolder(DataFolder& data) {
-    data.lock = std::make_unique<DataFolderLock>(data.path);
-    switch (data.lock->state()) {
-        case DataFolderLock::State::Held:
-            break;
-        case DataFolderLock::State::Taken:
-            log("Another instance of the game is using the data folder %s; this one plays without "
-                "saving progress", data.path.c_str());
-            data.access = FileAccess::ReadOnly;
-            break;
-        case DataFolderLock::State::Unavailable:
-            log("The data folder %s could not be locked (%s); a second instance of the game would "
-                "not be noticed", data.path.c_str(), data.lock->error().c_str());
-            break;
-    }
-}
-
 // The data folder, created when missing. A folder that cannot be made or reached leaves the run
-// without saved progress, which is said once and loudly rather than failing the launch.
+// without saved progress, which is said rather than failing the launch.
 DataFolder prepareDataFolder(const RunOptions& options) {
     DataFolder data;
     std::string folder = options.dataFolder.empty() ? defaultDataFolder() : options.dataFolder;
@@ -151,13 +135,13 @@ DataFolder prepareDataFolder(const RunOptions& options) {
         return data;
     }
     std::string error;
+    // Kept even when it cannot be made now: the stores try again at every save, and the game can
+    // tell the player why nothing is saved.
     if (!makeFolders(folder, error)) {
-        log("Could not create the data folder %s (%s); progress will not be saved", folder.c_str(),
-            error.c_str());
-        return data;
+        log("Could not create the data folder %s (%s); progress will not be saved while it cannot be",
+            folder.c_str(), error.c_str());
     }
     data.path = folder;
-    lockDataFolder(data);
     return data;
 }
 
@@ -233,7 +217,6 @@ int runApplication(Application& app, int argc, char** argv, const std::string& v
         }
     }
 
-    // Before the engine, so the folder stays locked until the engine is torn down.
     DataFolder data = prepareDataFolder(options);
     EventSystem events;
     RunEngine engine;

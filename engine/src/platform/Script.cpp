@@ -1,11 +1,11 @@
 #include "platform/Script.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace eng {
@@ -254,13 +254,44 @@ private:
     size_t at_ = 0;
 };
 
+// Reads one line of at most kMaxScriptLineBytes; a longer one is an error, and nothing past the
+// limit is read, so an endless line (a device, a stream without line ends) costs no more.
+enum class LineRead { Line, End, TooLong, Failed };
+
+LineRead readScriptLine(std::FILE* stream, std::string& text) {
+    text.clear();
+    int c;
+    while ((c = std::fgetc(stream)) != EOF) {
+        if (c == '\n') return LineRead::Line;
+        if (text.size() == kMaxScriptLineBytes) return LineRead::TooLong;
+        text += static_cast<char>(c);
+    }
+    if (std::ferror(stream)) return LineRead::Failed;
+    return text.empty() ? LineRead::End : LineRead::Line;
+}
+
+std::string tooLongError(int line) {
+    return lineError(line, "longer than " + std::to_string(kMaxScriptLineBytes) + " bytes");
+}
+
 class StreamScript final : public ScriptSource {
 public:
     explicit StreamScript(std::FILE* stream) : stream_(stream) {}
     bool next(ScriptCommand& command, std::string& error) override {
         std::string text;
-        while (readLine(text)) {
-            if (++line_ == 1) dropByteOrderMark(text);
+        for (;;) {
+            const LineRead read = readScriptLine(stream_, text);
+            if (read == LineRead::End) return false;
+            ++line_;
+            if (read == LineRead::TooLong) {
+                error = tooLongError(line_);
+                return false;
+            }
+            if (read == LineRead::Failed) {
+                error = lineError(line_, std::string("could not be read: ") + std::strerror(errno));
+                return false;
+            }
+            if (line_ == 1) dropByteOrderMark(text);
             ParsedLine parsed = parseScriptLine(text, line_);
             if (!parsed.error.empty()) {
                 error = lineError(line_, parsed.error);
@@ -271,39 +302,61 @@ public:
                 return true;
             }
         }
-        return false;
     }
 
 private:
-    bool readLine(std::string& text) {
-        text.clear();
-        int c;
-        while ((c = std::fgetc(stream_)) != EOF) {
-            if (c == '\n') return true;
-            text += static_cast<char>(c);
-        }
-        return !text.empty();
-    }
     std::FILE* stream_;
     int line_ = 0;
 };
 
+// Closes the file when the reader is done with it.
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// Why the opened file is no script to read whole: empty for a regular file or a pipe.
+std::string refusedKind(std::FILE* file) {
+    struct stat st;
+    if (::fstat(fileno(file), &st) != 0) return std::strerror(errno);
+    if (S_ISDIR(st.st_mode)) return "it is a folder";
+    // A device such as /dev/zero would be read without end before the run could start.
+    if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) return "it is not a file or a pipe";
+    return {};
+}
+
 }  // namespace
 
 std::unique_ptr<ScriptSource> openScriptFile(const std::string& path, std::string& error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error = "could not read script " + path + ": it is a folder";
-        return nullptr;
-    }
-    std::ifstream in(path);
+    std::unique_ptr<std::FILE, FileCloser> in(std::fopen(path.c_str(), "re"));
     if (!in) {
         error = "could not read script " + path + ": " + std::strerror(errno);
         return nullptr;
     }
+    if (std::string kind = refusedKind(in.get()); !kind.empty()) {
+        error = "could not read script " + path + ": " + kind;
+        return nullptr;
+    }
     std::vector<ScriptCommand> commands;
     std::string text;
-    for (int line = 1; std::getline(in, text); ++line) {
+    size_t total = 0;
+    for (int line = 1;; ++line) {
+        const LineRead read = readScriptLine(in.get(), text);
+        if (read == LineRead::End) break;
+        if (read == LineRead::TooLong) {
+            error = tooLongError(line);
+            return nullptr;
+        }
+        if (read == LineRead::Failed) {
+            error = "could not read script " + path + ": " + std::strerror(errno);
+            return nullptr;
+        }
+        // The whole script is read before the run; a pipe that never ends would fill the memory.
+        total += text.size() + 1;
+        if (total > kMaxScriptFileBytes) {
+            error = "could not read script " + path + ": longer than " + std::to_string(kMaxScriptFileBytes) +
+                    " bytes (give a longer one on standard input, '--script -')";
+            return nullptr;
+        }
         if (line == 1) dropByteOrderMark(text);
         ParsedLine parsed = parseScriptLine(text, line);
         if (!parsed.error.empty()) {
@@ -311,10 +364,6 @@ std::unique_ptr<ScriptSource> openScriptFile(const std::string& path, std::strin
             return nullptr;
         }
         if (parsed.command) commands.push_back(*parsed.command);
-    }
-    if (in.bad()) {
-        error = "could not read script " + path;
-        return nullptr;
     }
     return std::make_unique<ListedScript>(std::move(commands));
 }

@@ -51,8 +51,14 @@ inline constexpr size_t kShownWordCharacters = 40;
 inline constexpr size_t kShownPathCharacters = 240;
 std::string shownInMessage(const std::string& text, size_t maxCharacters = kShownWordCharacters);
 
-// Where commands come from: a whole file, checked before the run starts, or standard input,
-// read a line at a time as the run goes.
+// A command is a few dozen characters and a file name a few thousand at most: a longer line is
+// refused without reading on.
+inline constexpr size_t kMaxScriptLineBytes = 64 * 1024;
+// A script file is read whole before the run starts.
+inline constexpr size_t kMaxScriptFileBytes = 64 * 1024 * 1024;
+
+// Where commands come from: a whole file (a regular file or a pipe), checked before the run
+// starts, or standard input, read a line at a time as the run goes.
 class ScriptSource {
 public:
     virtual ~ScriptSource() = default;
