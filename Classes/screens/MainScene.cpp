@@ -1,12 +1,18 @@
 #include "MainScene.h"
 
+#include <cassert>
+
 #include "AudioManager.h"
 #include "LevelManager.h"
+#include "MessageFlow.h"
 #include "NotificationNames.h"
 #include "ScreenSlot.h"
+#include "StageCheck.h"
 #include "ServiceManager.h"
+#include "StringManager.h"
 #include "eng/Engine.h"
 #include "eng/Log.h"
+#include "eng/Settings.h"
 
 namespace {
 
@@ -380,4 +386,222 @@ void MainScene::onExitToForceMainCallback() {
 void MainScene::describe(eng::Describer& out) const {
     eng::Node::describe(out);
     out.field("touchOwner", touchOwner);
+}
+
+// ================================================================================================
+// Touches and the back key, by the screen table
+// ================================================================================================
+
+bool MainScene::onTouchBegan(const eng::Touch& touch) {
+    bool cornersAsked = false;
+    for (const ScreenSlot& slot : screenSlots()) {
+        if (!cornersAsked && slot.touchPriority > kCornerButtonsTouchPriority) {
+            cornersAsked = true;
+            if (pressCornerButton(touch.getLocation())) return true;
+        }
+        eng::Handle<LayerBase> screen(slot.screenOf(*this));
+        if (!screen) continue;
+        // While a popup slides out its buttons no longer answer, so a quick second tap repeats
+        // nothing.
+        const bool offered = slot.touches == ScreenSlot::Touches::Always || !screen->isLeaving();
+        if (offered && slot.touchBegin(*screen, touch)) {
+            touchOwner = slot.type;
+            return true;
+        }
+        if (slot.touches == ScreenSlot::Touches::Modal && screen->getDisplay()) return false;
+    }
+    return true;
+}
+
+bool MainScene::pressCornerButton(eng::Vec2 location) {
+    if (cornerButtons.menuButtonHit(location)) {
+        touchOwner = TOUCH_MENU_BUTTON;
+        cornerButtons.menuButton()->select();
+        return true;
+    }
+    if (cornerButtons.backButtonHit(location)) {
+        touchOwner = TOUCH_EXIT_BUTTON;
+        cornerButtons.backButton()->select();
+        return true;
+    }
+    return false;
+}
+
+void MainScene::onTouchMoved(const eng::Touch& touch) {
+    const ScreenSlot* slot = findScreenSlot(touchOwner);
+    if (!slot || !slot->touchMove) return;
+    if (eng::Handle<LayerBase> screen{slot->screenOf(*this)}) slot->touchMove(*screen, touch);
+}
+
+void MainScene::onTouchEnded(const eng::Touch& touch) {
+    cornerButtons.unselect();
+
+    eng::Vec2 location = touch.getLocation();
+    const int owner = touchOwner;
+    if (const ScreenSlot* slot = findScreenSlot(owner)) {
+        // The screen is held for the call: its handlers may take it out of its slot.
+        if (eng::Handle<LayerBase> screen{slot->screenOf(*this)}) slot->touchEnd(*screen, touch);
+    } else if (owner == TOUCH_MENU_BUTTON) {
+        if (cornerButtons.menuButtonUnder(location)) onShowMenu();
+    } else if (owner == TOUCH_EXIT_BUTTON) {
+        if (cornerButtons.backButtonUnder(location)) onExitGame();
+    }
+    touchOwner = 0;
+}
+
+// The back key answers for the screens that stay: a second quick press while one screen slides
+// out and the next slides in steps back from the incoming one.
+void MainScene::onKeyReleased(eng::Key key) {
+    if (key != eng::Key::Back) return;
+    if (!stepBack(true)) onShowQuitMessage();
+}
+
+bool MainScene::stepBack(bool fromPopups) {
+    for (const ScreenSlot& slot : screenSlots()) {
+        if (!slot.back || !isStaying(slot.screenOf(*this))) continue;
+        if (slot.touches == ScreenSlot::Touches::Modal && !fromPopups) continue;
+        slot.back(*this);
+        return true;
+    }
+    return false;
+}
+
+// ================================================================================================
+// Questions and notices: one message box at a time, a new one replacing the one up
+// ================================================================================================
+
+namespace {
+
+using Closes = MessageFlow::Closes;
+
+constexpr MessageFlow kResetQuestion{"message_reset", MessageBoxLayer::MSGBOX_CONFIRM_CANCEL,
+                                     Closes::OptionsPanel, &MainScene::onResetProcess,
+                                     &MainScene::onCloseMessageBox};
+constexpr MessageFlow kQuitQuestion{"message_quit", MessageBoxLayer::MSGBOX_CONFIRM_CANCEL, Closes::Nothing,
+                                    &MainScene::onQuitCallback, &MainScene::onCloseMessageBox};
+constexpr MessageFlow kLeaveLevelQuestion{"message_exit", MessageBoxLayer::MSGBOX_CONFIRM_CANCEL,
+                                          Closes::OptionsPanel, &MainScene::onExitToLevelCallback,
+                                          &MainScene::onCloseMessageBox};
+// Over the level-clear popup of the last level, which leaves downwards.
+constexpr MessageFlow kAllClearNotice{"message_clear_all", MessageBoxLayer::MSGBOX_CONFIRM,
+                                      Closes::ClearPopup, &MainScene::onExitToLevelCallback, nullptr};
+constexpr MessageFlow kPrevLevelNotice{"message_clear_prevlevel", MessageBoxLayer::MSGBOX_CONFIRM,
+                                       Closes::Nothing, &MainScene::onCloseMessageBox, nullptr};
+constexpr MessageFlow kTextNotice{nullptr, MessageBoxLayer::MSGBOX_CONFIRM, Closes::Nothing,
+                                  &MainScene::onCloseMessageBox, nullptr};
+
+// What the player is told when progress cannot be saved, by the store's reason.
+struct SaveProblemText {
+    eng::Settings::SaveProblem problem;
+    const char* textKey;
+};
+constexpr SaveProblemText kSaveProblemTexts[] = {
+    {eng::Settings::SaveProblem::DiskFull, "message_save_disk_full"},
+    {eng::Settings::SaveProblem::FolderReadOnly, "message_save_read_only"},
+    {eng::Settings::SaveProblem::FileUnreadable, "message_save_unreadable"},
+};
+constexpr const char* kSaveProblemOtherText = "message_save_failed";
+
+const char* saveProblemTextKey(int problem) {
+    for (const SaveProblemText& row : kSaveProblemTexts) {
+        if (static_cast<int>(row.problem) == problem) return row.textKey;
+    }
+    return kSaveProblemOtherText;
+}
+
+}  // namespace
+
+void MainScene::onShowResetProcessMessage(const eng::NoteObject&) { openMessage(kResetQuestion); }
+void MainScene::onShowQuitMessage(const eng::NoteObject&) { openMessage(kQuitQuestion); }
+void MainScene::onShowExitMessage(const eng::NoteObject&) { openMessage(kLeaveLevelQuestion); }
+void MainScene::onShowAllClearMessage(const eng::NoteObject&) { openMessage(kAllClearNotice); }
+void MainScene::onShowPrevLevelMessage(const eng::NoteObject&) { openMessage(kPrevLevelNotice); }
+
+void MainScene::onShowCustomMessage(const eng::NoteObject& object) {
+    if (eng::hasString(object)) openMessage(kTextNotice, std::get<std::string>(object));
+}
+
+void MainScene::openMessage(const MessageFlow& flow, const std::string& text) {
+    if (flow.closes == Closes::OptionsPanel) onHideMenu();
+    if (flow.closes == Closes::ClearPopup && clearLevelLayer) clearLevelLayer->hideLayerToDown(kSlideSeconds);
+    auto call = [this](MessageFlow::Callback callback) -> std::function<void()> {
+        if (!callback) return nullptr;
+        return [this, callback] { (this->*callback)(); };
+    };
+    openMessageBox(flow.boxType, flow.textKey ? StringManager::getInstance()->getString(flow.textKey) : text,
+                   call(flow.confirm), call(flow.cancel));
+}
+
+void MainScene::onResetProcessDone(const eng::NoteObject&) {
+    onExitToForceMainCallback();
+    onShowCustomMessage(StringManager::getInstance()->getString("message_reset_done"));
+}
+
+void MainScene::onShowMessageBox() {
+    if (messageBoxLayer) messageBoxLayer->showLayerFromUp(kSlideSeconds);
+    settleOverlay();
+}
+
+// The dimming stays while the options panel or the level-clear popup is still up under the box.
+void MainScene::onCloseMessageBox() {
+    if (messageBoxLayer) messageBoxLayer->hideLayerToUp(kSlideSeconds);
+    settleOverlay();
+}
+
+void MainScene::onResetProcess() { LevelManager::getInstance()->resetProcess(); }
+
+void MainScene::onQuitCallback() {
+    onCloseMessageBox();
+    eng::Engine::get().platform().endRun();
+}
+
+void MainScene::onProgressNotSaved(const eng::NoteObject& object) {
+    if (!eng::hasInt(object) || toldSaveProblem || waitingSaveProblem != 0) return;
+    waitingSaveProblem = std::get<int>(object);
+    tellWaitingSaveProblem();
+}
+
+// A question or notice up is never replaced by this one: the player would lose its answer.
+void MainScene::tellWaitingSaveProblem() {
+    if (waitingSaveProblem == 0 || messageBoxLayer) return;
+    const char* key = saveProblemTextKey(waitingSaveProblem);
+    waitingSaveProblem = 0;
+    toldSaveProblem = true;
+    openMessage(kTextNotice, StringManager::getInstance()->getString(key));
+}
+
+// ================================================================================================
+// A new frame size: the view keeps the layout fitted whole, so every screen carries on;
+// only what fills the whole frame follows it
+// ================================================================================================
+
+void MainScene::onFrameResized(const eng::NoteObject&) {
+    if (backGroundLayer) backGroundLayer->fitToFrame(engine().view().getFrameArea());
+    dimming.fitToFrame();
+}
+
+// ================================================================================================
+// What the stage wants of the corner buttons and the dimming, and the rules it keeps (StageCheck)
+// ================================================================================================
+
+CornerButtons::Wanted MainScene::wantedCornerButtons() const {
+    if (isStaying(gameMenuLayer.get())) return {false, false};
+    if (isStaying(mainMenuLayer.get())) return {true, false};
+    if (isStaying(playLayer.get()) && awaitingNextBoard) return {false, false};
+    return {true, true};
+}
+
+bool MainScene::wantsOverlay() const {
+    return isStaying(messageBoxLayer.get()) || isStaying(gameMenuLayer.get()) ||
+           isStaying(clearLevelLayer.get());
+}
+
+std::vector<std::string> MainScene::checkConsistency() const { return checkStage(*this); }
+
+void MainScene::assertConsistent() const {
+#ifndef NDEBUG
+    const std::vector<std::string> faults = checkConsistency();
+    for (const std::string& line : faults) eng::log("Inconsistent stage: %s", line.c_str());
+    assert(faults.empty() && "the stage broke a rule of checkConsistency(); see the log");
+#endif
 }

@@ -11,9 +11,9 @@
 // it back to the start of its slide. checkConsistency() states what that keeps true.
 //
 // Which screens there are, where they draw and in which turn they get touches is the table of
-// ScreenSlot.cpp. The definitions are split by job: MainScene.cpp (life cycle, screens, play flow,
-// navigation), MainSceneTouches.cpp, MainSceneDialogs.cpp, MainSceneConsistency.cpp (what the
-// stage wants and the rules it keeps) and MainSceneResize.cpp.
+// ScreenSlot.cpp; the questions and notices are the rows of MessageFlow; the rules the stage keeps
+// are checkStage (StageCheck.h), read from the getters below. All of the controller's own
+// definitions are in MainScene.cpp.
 #pragma once
 
 #include <functional>
@@ -139,12 +139,15 @@ public:
     void onQuitCallback();
 
     // ---- consistency ---------------------------------------------------------------------------
-    // The rules the stage keeps after any sequence of taps, drags, back keys and trips to the
-    // background: one main screen (title, level selection or play) stays; the HUD and the
-    // level-clear popup stay only with the board they belong to; the corner buttons and the
-    // dimming go where the screens that stay want them, and rest there once their moves end; no
-    // screen that stayed was built again. One line per broken rule; empty when all hold.
+    // checkStage of this controller: one line per broken rule; empty when all hold.
     std::vector<std::string> checkConsistency() const;
+    // On stage and not sliding out: the screen a request is about.
+    static bool isStaying(const LayerBase* layer) { return layer && !layer->isLeaving(); }
+    // Title: menu only. Level selection: both. Play: both, but none from a clear until the next
+    // board has been revealed. None while the options panel is open; it has its own close button.
+    CornerButtons::Wanted wantedCornerButtons() const;
+    // Dimmed while a question, the options panel or the level-clear popup stays.
+    bool wantsOverlay() const;
 
     // ---- state, for the dump and tests ------------------------------------------------------------
     int getTouchOwner() const { return touchOwner; }
@@ -159,6 +162,10 @@ public:
     BackGroundLayer* getBackGroundLayer() const { return backGroundLayer.get(); }
     MenuButtonNode* getMenuButton() const { return cornerButtons.menuButton(); }
     IconButtonNode* getExitButton() const { return cornerButtons.backButton(); }
+    const CornerButtons& getCornerButtons() const { return cornerButtons; }
+    const DimmingOverlay& getDimming() const { return dimming; }
+    // The last screen that was replaced while it stayed; empty when none was.
+    const std::string& getReplacedStayingScreen() const { return replacedStayingScreen; }
 
     const char* typeName() const override { return "MainScene"; }
     void describe(eng::Describer& out) const override;
@@ -169,13 +176,6 @@ private:
     // Every slide in and out but the HUD's first entrance and the title at launch.
     static constexpr float kSlideSeconds = 0.3f;
 
-    // On stage and not sliding out: the screen a request is about.
-    static bool isStaying(const LayerBase* layer) { return layer && !layer->isLeaving(); }
-    // Title: menu only. Level selection: both. Play: both, but none from a clear until the next
-    // board has been revealed. None while the options panel is open; it has its own close button.
-    CornerButtons::Wanted wantedCornerButtons() const;
-    // Dimmed while a question, the options panel or the level-clear popup stays.
-    bool wantsOverlay() const;
     // Move the corner buttons and the overlay where wanted; one already on its way keeps its move.
     void settleCornerButtons();
     void settleOverlay();

@@ -1,5 +1,5 @@
 // One of the scene controller's questions and notices: the text, the box, the buttons' callbacks
-// and what must be out of the way before it comes up. The rows are in MainSceneDialogs.cpp.
+// and what must be out of the way before it comes up. The rows are in MainScene.cpp.
 #pragma once
 
 class MainScene;
