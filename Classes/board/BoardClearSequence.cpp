@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr const char* kClearDoneKey = "clearLevelEventDone";
+
 constexpr int kActorZOrder = 10000;
 constexpr float kActorPopTime = 0.5f;
 constexpr float kActorPopPeriod = 3.0f;
@@ -66,6 +68,8 @@ void BoardClearSequence::removeActorNode() {
 
 void BoardClearSequence::clearLevel() {
     state.clearedLevel = true;
+    running = true;
+    arrived = false;
     eng::Engine::get().notifications().post(NotificationNames::kClearLevel, eng::NoteObject{state.levelNumber()});
     if (state.orderedTiles.empty()) return;
     std::reverse(state.orderedTiles.begin(), state.orderedTiles.end());
@@ -119,6 +123,7 @@ void BoardClearSequence::jumpActorDone(TileNode* tile) {
 }
 
 void BoardClearSequence::clearActorArrived() {
+    arrived = true;
     if (state.actorNode) state.actorNode->updateDir(DIR_DOWN);
     AudioManager::getInstance()->playAudio(AudioManager::SOUND_ARRIVED);
 }
@@ -145,10 +150,22 @@ void BoardClearSequence::clearLevelEvent() {
         }));
         state.actorNode->clearEvent(duration);
     }
-    board.scheduleOnce([this](float elapsed) { clearLevelEventDone(elapsed); }, kClearDoneDelay,
-                 "clearLevelEventDone");
+    board.scheduleOnce([this](float elapsed) { clearLevelEventDone(elapsed); }, kClearDoneDelay, kClearDoneKey);
 }
 
 void BoardClearSequence::clearLevelEventDone(float) {
+    if (!running) return;
+    running = false;
     eng::Engine::get().notifications().post(NotificationNames::kClearLevelDone, eng::NoteObject{state.levelNumber()});
+}
+
+bool BoardClearSequence::skip() {
+    if (!running) return false;
+    // The walk's end has its sound; a skip before it still closes the level with it.
+    if (!arrived) clearActorArrived();
+    board.unschedule(kClearDoneKey);
+    removeActorNode();
+    board.clearTiles();
+    clearLevelEventDone(0.0f);
+    return true;
 }

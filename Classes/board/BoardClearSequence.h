@@ -23,8 +23,16 @@ public:
     void clearActorArrived();
     void clearLevelEvent();
     void clearLevelEventDone(float elapsed);
+    // From the clear until "CLEAR_LEVEL_DONE" has gone out.
+    bool isRunning() const { return running; }
+    // A player who does not want to watch: the walk and the fly-out end at once, the board is
+    // empty and the popup is asked for now. The progress was saved at the clear. False when no
+    // clear is under way.
+    bool skip();
 
 private:
     GroundNode& board;
     BoardState& state;
+    bool running = false;
+    bool arrived = false;
 };

@@ -147,6 +147,9 @@ public:
     void clearActorArrived();
     void clearLevelEvent();
     void clearLevelEventDone(float elapsed);
+    // A tap during the clear walk or the fly-out: straight to the popup. False when no clear runs.
+    bool skipClearSequence() { return clearSequence.skip(); }
+    bool isClearSequenceRunning() const { return clearSequence.isRunning(); }
 
     // The part of the board, in its own space, that is on the screen: where every piece must
     // stay. The whole board while it is not on a running scene.

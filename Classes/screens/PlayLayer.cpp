@@ -62,6 +62,7 @@ void PlayLayer::onInitialize(LAYERTYPE type) {
 
 bool PlayLayer::onTouchBegin(const eng::Touch& touch) {
     if (!groundNode) return false;
+    if (groundNode->skipClearSequence()) return true;
     if (!groundNode->touchBegin(toLocal(touch))) return false;
     touchState = kTouchDragging;
     return true;
