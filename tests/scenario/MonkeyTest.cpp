@@ -3,7 +3,7 @@
 // back keys (also mid-drag), trips to the background and waits of every length, from the title
 // through the level selection, boards, popups, the options and the questions. It mostly plays
 // on (the next level, a group home) and seldom resets, and one seed starts from a saved game
-// near the end, so that late levels and the last one come up too.
+// near the end, so that late levels come up too.
 //
 // After every step two sets of rules must hold: the scene controller's own consistency check,
 // and what the player sees, stated without the controller's flags: which corner buttons are
@@ -14,11 +14,10 @@
 // catches each fault of docs/monkeys.md.
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <sstream>
-
-#include <filesystem>
 
 #include "ClearLevelLayer.h"
 #include "FlowTestSupport.h"

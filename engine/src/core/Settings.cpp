@@ -474,6 +474,8 @@ void Settings::change(const std::string& key, Change c) {
 
 bool Settings::mergeWithDisk(const std::string* onDisk, std::string& merged, Values& result, FileError& error) {
     result = values_;
+    // A file that is gone holds nothing that this write could lose.
+    if (!onDisk) copyNeeded_ = false;
     if (onDisk && !(knownFile_ && *onDisk == knownText_)) {
         // Another instance, or a hand, put this file here since it was last read: what it holds
         // is taken in, and a copy is kept when anything of it would not be written back.
