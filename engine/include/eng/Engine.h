@@ -16,7 +16,7 @@
 #include "eng/Platform.h"
 #include "eng/Scene.h"
 #include "eng/Settings.h"
-#include "eng/Texture.h"
+#include "eng/TextureCache.h"
 #include "eng/View.h"
 
 namespace eng {
