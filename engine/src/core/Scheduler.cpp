@@ -28,7 +28,8 @@ void Scheduler::unscheduleUpdate(Node* target) {
     list_.sweep();
 }
 
-void Scheduler::scheduleOnce(Node* target, std::function<void(float)> fn, float delay, const std::string& key) {
+void Scheduler::scheduleOnce(Node* target, std::function<void(float)> fn, float delay,
+                             const std::string& key) {
     if (!target || !fn) return;
     unschedule(target, key);
     list_.add(Entry{target, false, key, std::move(fn), delay});

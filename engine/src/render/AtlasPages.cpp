@@ -21,7 +21,8 @@ std::optional<AtlasFrame> AtlasPages::textArea(const std::string& fullPath) {
 void AtlasPages::decodeAhead(const std::function<bool(const std::string& pagePath)>& isLoaded) {
     if (!target::hasThreads()) return;
     const std::string atlas = Engine::get().files().fullPathFor(AtlasIndex::kFileName);
-    const std::string folder = atlas.empty() ? std::string() : std::filesystem::path(atlas).parent_path().string();
+    const std::string folder =
+        atlas.empty() ? std::string() : std::filesystem::path(atlas).parent_path().string();
     decodes_.dropAllBut(folder);
     if (folder.empty()) return;
     render::ensureImageLibrary();
@@ -40,7 +41,8 @@ bool AtlasPages::fits(const Texture& page, const AtlasFrame& frame) {
     return page.pixelWidth() == frame.pageWidth && page.pixelHeight() == frame.pageHeight;
 }
 
-Handle<Texture> AtlasPages::picture(const Handle<Texture>& page, const AtlasFrame& frame, const std::string& fullPath) {
+Handle<Texture> AtlasPages::picture(const Handle<Texture>& page, const AtlasFrame& frame,
+                                    const std::string& fullPath) {
     Handle<Texture> picture = makeObject<Texture>();
     picture->pixelWidth_ = frame.w;
     picture->pixelHeight_ = frame.h;

@@ -44,14 +44,16 @@ unsigned uploadDecoded(const DecodedPicture& picture) {
     unsigned name = 0;
     const int alignment = unpackAlignment(rowBytes, surface->pitch);
     if (alignment != 0) {
-        name = render::uploadPixels(surface->pixels, picture.width, picture.height, picture.channels, alignment);
+        name =
+            render::uploadPixels(surface->pixels, picture.width, picture.height, picture.channels, alignment);
     } else {
         // A pitch GL cannot be told about: the rows are packed first.
         std::vector<uint8_t> packed(static_cast<size_t>(rowBytes) * static_cast<size_t>(picture.height));
         for (int row = 0; row < picture.height; ++row) {
-            std::memcpy(&packed[static_cast<size_t>(row) * rowBytes],
-                        static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(row) * surface->pitch,
-                        static_cast<size_t>(rowBytes));
+            std::memcpy(
+                &packed[static_cast<size_t>(row) * rowBytes],
+                static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(row) * surface->pitch,
+                static_cast<size_t>(rowBytes));
         }
         name = render::uploadPixels(packed.data(), picture.width, picture.height, picture.channels);
     }
@@ -61,9 +63,7 @@ unsigned uploadDecoded(const DecodedPicture& picture) {
 
 }  // namespace
 
-void DecodedPicture::SurfaceFree::operator()(SDL_Surface* surface) const {
-    SDL_FreeSurface(surface);
-}
+void DecodedPicture::SurfaceFree::operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 
 DecodedPicture DecodedPicture::decode(const std::string& fullPath) {
     DecodedPicture out;
@@ -81,7 +81,8 @@ DecodedPicture DecodedPicture::decode(const std::string& fullPath) {
     if (hasAlpha) {
         SDL_LockSurface(loaded.get());
         for (int row = 0; row < out.height; ++row) {
-            uint8_t* pixels = static_cast<uint8_t*>(loaded->pixels) + static_cast<size_t>(row) * loaded->pitch;
+            uint8_t* pixels =
+                static_cast<uint8_t*>(loaded->pixels) + static_cast<size_t>(row) * loaded->pitch;
             out.opaque = premultiplyRow(pixels, static_cast<size_t>(out.width)) && out.opaque;
         }
         SDL_UnlockSurface(loaded.get());

@@ -5,9 +5,7 @@
 
 namespace eng {
 
-PageDecodes::~PageDecodes() {
-    clear();
-}
+PageDecodes::~PageDecodes() { clear(); }
 
 void PageDecodes::start(const std::string& pagePath, const std::string& folder) {
     auto job = std::make_unique<Job>();

@@ -17,9 +17,7 @@ constexpr int kDecodedAhead = 1;
 
 }  // namespace
 
-PrefetchQueue::~PrefetchQueue() {
-    clear();
-}
+PrefetchQueue::~PrefetchQueue() { clear(); }
 
 void PrefetchQueue::add(const std::string& fullPath) {
     auto job = std::make_unique<Job>();
@@ -94,7 +92,8 @@ std::optional<Handle<Texture>> PrefetchQueue::take(const std::string& fullPath) 
         if (!texture && job->result.ok) texture = job->result.toTexture(job->fullPath);
     }
     startNext();
-    if (!texture) log("Could not load picture : %s", std::filesystem::path(job->fullPath).filename().string().c_str());
+    if (!texture)
+        log("Could not load picture : %s", std::filesystem::path(job->fullPath).filename().string().c_str());
     return texture;
 }
 

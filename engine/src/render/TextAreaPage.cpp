@@ -16,8 +16,6 @@ Handle<Texture> TextAreaPage::get(Rect& area) const {
     return page_;
 }
 
-void TextAreaPage::clear() {
-    page_.reset();
-}
+void TextAreaPage::clear() { page_.reset(); }
 
 }  // namespace eng

@@ -15,7 +15,8 @@ namespace eng {
 class TextAreaPage {
 public:
     // Takes `page`, loaded from `pagePath`, as the text page when `area` lies on it.
-    void notice(const Handle<Texture>& page, const std::string& pagePath, const std::optional<AtlasFrame>& area);
+    void notice(const Handle<Texture>& page, const std::string& pagePath,
+                const std::optional<AtlasFrame>& area);
     // The page with its area (pixels, top-left origin); null while none is loaded, or when its
     // GL context has gone.
     Handle<Texture> get(Rect& area) const;

@@ -86,9 +86,7 @@ void TextureCache::prefetchPages() {
     atlases_->decodeAhead([this](const std::string& pagePath) { return cache_.count(pagePath) != 0; });
 }
 
-bool TextureCache::adoptPrefetched() {
-    return prefetches_->adoptOne();
-}
+bool TextureCache::adoptPrefetched() { return prefetches_->adoptOne(); }
 
 void TextureCache::remove(const std::string& fullPath) {
     prefetches_->remove(fullPath);
@@ -99,9 +97,7 @@ bool TextureCache::contains(const std::string& fullPath) const {
     return cache_.count(fullPath) != 0 || prefetches_->contains(fullPath);
 }
 
-size_t TextureCache::size() const {
-    return cache_.size() + prefetches_->size();
-}
+size_t TextureCache::size() const { return cache_.size() + prefetches_->size(); }
 
 void TextureCache::clear() {
     prefetches_->clear();
@@ -110,8 +106,6 @@ void TextureCache::clear() {
     cache_.clear();
 }
 
-Handle<Texture> TextureCache::textArea(Rect& area) const {
-    return textAreaPage_->get(area);
-}
+Handle<Texture> TextureCache::textArea(Rect& area) const { return textAreaPage_->get(area); }
 
 }  // namespace eng
