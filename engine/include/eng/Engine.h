@@ -1,12 +1,10 @@
-// The engine's one instance: the subsystems every part of the game reaches, and the frame loop's
-// state. Created by runApplication (or by tests through Engine::createForTests).
+// The engine's one instance: its life cycle, the subsystems every part of the game reaches, and
+// the frame loop's state. Created by runApplication (or by tests through Engine::createForTests).
 #pragma once
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <vector>
 
 #include "eng/Application.h"
 #include "eng/Audio.h"
@@ -18,13 +16,16 @@
 #include "eng/Platform.h"
 #include "eng/Scene.h"
 #include "eng/Settings.h"
-#include "eng/Texture.h"
+#include "eng/TextureCache.h"
 #include "eng/View.h"
 
 namespace eng {
 
-class Action;
+class ActionRunner;
+class MainThreadQueue;
 class Node;
+class Scheduler;
+class TestEngineSetUp;
 
 struct TestOptions {
     bool withGraphics = false;     // an offscreen GL context, for renderer tests
@@ -83,29 +84,20 @@ public:
     long frameCount() const { return frames_; }
     double time() const { return time_; }
 
-    // ---- actions and schedules (used by Node) ---------------------------------------------
-    void addAction(Node* target, const Handle<Action>& action);
-    void removeAction(Node* target, Action* action);
-    void removeAllActions(Node* target);
-    int runningActionCount(Node* target) const;
-    void scheduleUpdate(Node* target);
-    void unscheduleUpdate(Node* target);
-    void scheduleOnce(Node* target, std::function<void(float)> fn, float delay, const std::string& key);
-    void unschedule(Node* target, const std::string& key);
-    void unscheduleAll(Node* target);
+    // ---- the parts nodes use (engine-internal types) ---------------------------------------
+    ActionRunner& actions() { return *actions_; }
+    Scheduler& scheduler() { return *scheduler_; }
+    // A node is being destroyed: its actions, schedules and touch listeners go, unrun.
     void forgetNode(Node* node);
 
     // ---- threads ---------------------------------------------------------------------------
-    // Queues work for the main thread; safe from any thread. Drained once a frame.
+    // Queues work for the main thread; safe from any thread. Run at the start of the next frame.
     void runOnMainThread(std::function<void()> fn);
-    void drainMainThreadQueue();
 
     Engine();
     ~Engine();
 
 private:
-    struct Impl;
-
     // Releases the scene, stops every action and schedule, closes the surface and the audio.
     void shutdown();
 
@@ -118,7 +110,8 @@ private:
     Audio audio_;
     GameServices services_;
     Platform platform_;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<ActionRunner> actions_;
+    std::unique_ptr<Scheduler> scheduler_;
     Handle<Scene> scene_;
     bool viewCreated_ = false;
     bool animating_ = true;
@@ -126,8 +119,8 @@ private:
     int lastDrawCalls_ = 0;
     long frames_ = 0;
     double time_ = 0.0;
-    std::mutex queueMutex_;
-    std::vector<std::function<void()>> queue_;
+    std::unique_ptr<MainThreadQueue> mainThread_;
+    std::unique_ptr<TestEngineSetUp> testSetUp_;  // only in an engine made for tests
 };
 
 }  // namespace eng

@@ -1,6 +1,5 @@
-// Textures and the texture cache. A texture's size in points is its size in pixels divided by
-// the content scale factor, so code that scales a picture to a width in points gets the same
-// result at every resolution.
+// Textures. A texture's size in points is its size in pixels divided by the content scale factor,
+// so code that scales a picture to a width in points gets the same result at every resolution.
 //
 // A picture that the asset build packed onto an atlas page is a texture of its own all the same:
 // its size is the picture's, and it draws from its rectangle of the page (pageRect), so that every
@@ -8,10 +7,7 @@
 // difference.
 #pragma once
 
-#include <map>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "eng/Object.h"
 #include "eng/Types.h"
@@ -57,7 +53,9 @@ public:
     bool isUploaded() const;
 
 private:
-    friend class TextureCache;
+    // The two that make textures from decoded files and from atlas frames.
+    friend struct DecodedPicture;
+    friend class AtlasPages;
     int pixelWidth_ = 0, pixelHeight_ = 0;
     unsigned glName_ = 0;
     // The GL context that owns glName_; a texture that outlives its context never touches it.
@@ -66,72 +64,6 @@ private:
     bool opaque_ = false;
     Handle<Texture> page_;
     Rect pageRect_{0, 0, 1, 1};
-};
-
-class AtlasIndex;
-struct AtlasFrame;
-struct DecodedPicture;
-
-class TextureCache {
-public:
-    TextureCache();
-    ~TextureCache();
-    TextureCache(const TextureCache&) = delete;
-    TextureCache& operator=(const TextureCache&) = delete;
-
-    // The texture of a picture found through the search paths, loaded on first use: from its
-    // atlas page when the folder it is found in has one that holds it, else from its own file. A
-    // missing or unreadable picture is logged ("Could not load picture : %s") and yields null.
-    Handle<Texture> get(const std::string& name);
-    // Has the picture decoded on a worker thread, so that a later get() finds it ready. Prefetches
-    // are decoded one at a time in the order asked, one ahead of the get()s that take them
-    // (full-screen pictures are large); the renderer uploads one finished picture a frame
-    // (adoptPrefetched). A get() of a picture whose decode has not finished waits for it. Without
-    // graphics it does nothing.
-    void prefetch(const std::string& name);
-    // Starts decoding the pages of the atlas found first in the search paths on worker threads,
-    // one a page, and drops pages started earlier for another folder. A page is uploaded when a
-    // picture on it is first asked for, waiting only for what is left of its decode. Needs no
-    // graphics yet, so the decode can run while the GL context is being set up; without worker
-    // threads (the browser) it does nothing and pages decode on first use.
-    void prefetchPages();
-    // Uploads one picture whose decode has finished and starts the next decode; false when no
-    // picture was uploaded.
-    bool adoptPrefetched();
-    // Drops the cached texture loaded from `fullPath` (objects still using it keep it alive).
-    void remove(const std::string& fullPath);
-    // True when the picture is cached or prefetched.
-    bool contains(const std::string& fullPath) const;
-    size_t size() const { return cache_.size() + prefetches_.size(); }
-    void clear();
-    // The loaded atlas page that keeps a clear area for the text of labels, with that area
-    // (pixels, top-left origin); null while no such page is loaded.
-    Handle<Texture> textArea(Rect& area) const;
-
-private:
-    struct Prefetch;
-    using PrefetchList = std::vector<std::unique_ptr<Prefetch>>;
-    struct PageDecode;
-    // The page decoded ahead by prefetchPages, uploaded; null when it was not asked for or
-    // could not be decoded.
-    Handle<Texture> takeDecodedPage(const std::string& pagePath);
-    void dropPageDecodes(const std::string& keptFolder);
-    // The texture of the file at `fullPath`, decoded on its own; null when unreadable.
-    Handle<Texture> load(const std::string& fullPath);
-    Handle<Texture> fromDecoded(const DecodedPicture& picture, const std::string& fullPath);
-    PrefetchList::iterator findPrefetch(const std::string& fullPath);
-    // Takes the prefetch's texture (decoding it now, or waiting for its decode, if need be).
-    Handle<Texture> takePrefetch(PrefetchList::iterator it);
-    void startNextPrefetch();
-    void dropPrefetches();
-    // The picture on its atlas page; null when the page cannot be loaded (logged).
-    Handle<Texture> onPage(const AtlasFrame& frame, const std::string& fullPath);
-    std::map<std::string, Handle<Texture>> cache_;
-    std::unique_ptr<AtlasIndex> atlases_;
-    PrefetchList prefetches_;  // in the order asked
-    std::vector<std::unique_ptr<PageDecode>> pageDecodes_;
-    Handle<Texture> textAreaPage_;
-    Rect textArea_;
 };
 
 }  // namespace eng

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "actions/ActionRunner.h"
+#include "core/Scheduler.h"
 #include "eng/Action.h"
 #include "eng/RenderQueue.h"
 #include "eng/Engine.h"
@@ -198,22 +200,22 @@ Action* Node::runAction(const Handle<Action>& action) {
         log("Node::runAction: the action is null; nothing run on the %s", typeName());
         return nullptr;
     }
-    Engine::get().addAction(this, action);
+    Engine::get().actions().add(this, action);
     return action.get();
 }
 
 void Node::stopAllActions() {
-    if (Engine* engine = Engine::getIfCreated()) engine->removeAllActions(this);
+    if (Engine* engine = Engine::getIfCreated()) engine->actions().removeAll(this);
 }
 
 void Node::stopAction(Action* action) {
     if (!action) return;
-    if (Engine* engine = Engine::getIfCreated()) engine->removeAction(this, action);
+    if (Engine* engine = Engine::getIfCreated()) engine->actions().remove(this, action);
 }
 
 int Node::getNumberOfRunningActions() const {
     Engine* engine = Engine::getIfCreated();
-    return engine ? engine->runningActionCount(const_cast<Node*>(this)) : 0;
+    return engine ? engine->actions().runningCount(this) : 0;
 }
 
 void Node::pause() { paused_ = true; }
@@ -222,11 +224,11 @@ void Node::resume() { paused_ = false; }
 // ---- schedules -----------------------------------------------------------------------------
 
 void Node::scheduleUpdate() {
-    Engine::get().scheduleUpdate(this);
+    Engine::get().scheduler().scheduleUpdate(this);
 }
 
 void Node::unscheduleUpdate() {
-    if (Engine* engine = Engine::getIfCreated()) engine->unscheduleUpdate(this);
+    if (Engine* engine = Engine::getIfCreated()) engine->scheduler().unscheduleUpdate(this);
 }
 
 void Node::scheduleOnce(std::function<void(float)> fn, float delay, const std::string& key) {
@@ -234,22 +236,22 @@ void Node::scheduleOnce(std::function<void(float)> fn, float delay, const std::s
         log("Node::scheduleOnce: no function given for \"%s\"", key.c_str());
         return;
     }
-    Engine::get().scheduleOnce(this, std::move(fn), delay, key);
+    Engine::get().scheduler().scheduleOnce(this, std::move(fn), delay, key);
 }
 
 void Node::unschedule(const std::string& key) {
-    if (Engine* engine = Engine::getIfCreated()) engine->unschedule(this, key);
+    if (Engine* engine = Engine::getIfCreated()) engine->scheduler().unschedule(this, key);
 }
 
 void Node::unscheduleAll() {
-    if (Engine* engine = Engine::getIfCreated()) engine->unscheduleAll(this);
+    if (Engine* engine = Engine::getIfCreated()) engine->scheduler().unscheduleAll(this);
 }
 
 void Node::cleanup() {
     Handle<Node> keep = useCount() > 0 ? Handle<Node>(this) : Handle<Node>();
     if (Engine* engine = Engine::getIfCreated()) {
-        engine->removeAllActions(this);
-        engine->unscheduleAll(this);
+        engine->actions().removeAll(this);
+        engine->scheduler().unscheduleAll(this);
         engine->input().removeListeners(this);
     }
     std::vector<Handle<Node>> snapshot = children_;
