@@ -43,17 +43,17 @@ void ClearLevelLayer::onInitialize(LAYERTYPE type) {
     createButtonNodes();
 }
 
-eng::Rect ClearLevelLayer::getFrameRect() const { return frame.rect(); }
+eng::Rect ClearLevelLayer::getFrameRect() const { return popupFrame.rect(); }
 
-void ClearLevelLayer::createFrameNode() { frame.create(*this, kFrameHeightOfWidth); }
-void ClearLevelLayer::removeFrameNode() { frame.remove(); }
+void ClearLevelLayer::createFrameNode() { popupFrame.create(*this, kFrameHeightOfWidth); }
+void ClearLevelLayer::removeFrameNode() { popupFrame.remove(); }
 
 void ClearLevelLayer::createMessageNode() {
     level = LevelManager::getInstance()->getCurLevel();
-    frame.createMessage("LEVEL " + std::to_string(level) + " SUCCESS!", kMessageFontOfBox);
+    popupFrame.createMessage("LEVEL " + std::to_string(level) + " SUCCESS!", kMessageFontOfBox);
 }
 
-void ClearLevelLayer::removeMessageNode() { frame.removeMessage(); }
+void ClearLevelLayer::removeMessageNode() { popupFrame.removeMessage(); }
 
 eng::Handle<IconButtonNode> ClearLevelLayer::createButton(IconButtonNode::BUTTONTYPE type,
                                                           const eng::Vec2& at, float side) {

@@ -47,7 +47,7 @@ public:
     IconButtonNode* getHomeButton() const { return homeButton.get(); }
     IconButtonNode* getRetryButton() const { return retryButton.get(); }
     IconButtonNode* getNextButton() const { return nextButton.get(); }
-    eng::Label* getMessageLabel() const { return frame.message(); }
+    eng::Label* getMessageLabel() const { return popupFrame.message(); }
 
     const char* typeName() const override { return "ClearLevelLayer"; }
 
@@ -62,7 +62,7 @@ private:
     // Set when a button has posted its notification.
     bool answered = false;
     int level = 0;
-    PopupFrame frame;
+    PopupFrame popupFrame;
     eng::Handle<IconButtonNode> homeButton;
     eng::Handle<IconButtonNode> retryButton;
     eng::Handle<IconButtonNode> nextButton;

@@ -56,7 +56,7 @@ void GameMenuLayer::onInitialize(LAYERTYPE type, bool popup) {
 
 // ---- geometry --------------------------------------------------------------------------------
 
-eng::Rect GameMenuLayer::getFrameRect() const { return frame.rect(); }
+eng::Rect GameMenuLayer::getFrameRect() const { return popupFrame.rect(); }
 
 float GameMenuLayer::lineBottom(int line) const {
     if (lines[line]) return lines[line]->getBoundingBox().getMinY();
@@ -66,8 +66,8 @@ float GameMenuLayer::lineBottom(int line) const {
 
 // ---- building --------------------------------------------------------------------------------
 
-void GameMenuLayer::createFrameNode() { frame.create(*this, kFrameHeightOfWidth); }
-void GameMenuLayer::removeFrameNode() { frame.remove(); }
+void GameMenuLayer::createFrameNode() { popupFrame.create(*this, kFrameHeightOfWidth); }
+void GameMenuLayer::removeFrameNode() { popupFrame.remove(); }
 
 void GameMenuLayer::createLineNode() {
     removeLineNode();

@@ -69,7 +69,7 @@ public:
     // The panel's box in the layer, whether or not its picture could be loaded.
     eng::Rect getFrameRect() const;
     int getPressedEntry() const { return pressedEntry; }
-    eng::Sprite* getFrameSprite() const { return frame.sprite(); }
+    eng::Sprite* getFrameSprite() const { return popupFrame.sprite(); }
     eng::Label* getTitleLabel() const { return titleLabel.get(); }
     eng::Sprite* getLine(int line) const { return lines[line].get(); }
     IconButtonNode* getMusicButton() const { return musicButton.get(); }
@@ -93,7 +93,7 @@ private:
     float lineBottom(int line) const;
 
     int pressedEntry = PRESSED_NONE;
-    PopupFrame frame;
+    PopupFrame popupFrame;
     eng::Handle<eng::Label> titleLabel;
     eng::Handle<IconButtonNode> musicButton;
     eng::Handle<IconButtonNode> soundButton;

@@ -45,12 +45,12 @@ void MessageBoxLayer::onInitialize(LAYERTYPE parentType, int boxType, const std:
     button2Callback = std::move(callback2);
 }
 
-eng::Rect MessageBoxLayer::getFrameRect() const { return frame.rect(); }
+eng::Rect MessageBoxLayer::getFrameRect() const { return popupFrame.rect(); }
 
-void MessageBoxLayer::createFrameNode() { frame.create(*this, kFrameHeightOfWidth); }
-void MessageBoxLayer::removeFrameNode() { frame.remove(); }
-void MessageBoxLayer::createMessageNode(const std::string& text) { frame.createMessage(text, kMessageFontOfBox); }
-void MessageBoxLayer::removeMessageNode() { frame.removeMessage(); }
+void MessageBoxLayer::createFrameNode() { popupFrame.create(*this, kFrameHeightOfWidth); }
+void MessageBoxLayer::removeFrameNode() { popupFrame.remove(); }
+void MessageBoxLayer::createMessageNode(const std::string& text) { popupFrame.createMessage(text, kMessageFontOfBox); }
+void MessageBoxLayer::removeMessageNode() { popupFrame.removeMessage(); }
 
 void MessageBoxLayer::createButtonNodes(int boxType) {
     removeButtonNodes();

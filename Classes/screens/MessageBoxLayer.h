@@ -59,7 +59,7 @@ public:
     int getPressedButton() const { return pressedButton; }
     IconButtonNode* getButton1() const { return button1.get(); }
     IconButtonNode* getButton2() const { return button2.get(); }
-    eng::Label* getMessageLabel() const { return frame.message(); }
+    eng::Label* getMessageLabel() const { return popupFrame.message(); }
 
     const char* typeName() const override { return "MessageBoxLayer"; }
 
@@ -73,7 +73,7 @@ private:
     Callback button1Callback;
     Callback button2Callback;
     int pressedButton = 0;
-    PopupFrame frame;
+    PopupFrame popupFrame;
     eng::Handle<IconButtonNode> button1;
     eng::Handle<IconButtonNode> button2;
 };
