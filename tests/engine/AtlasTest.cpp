@@ -153,6 +153,31 @@ TEST(AtlasWithoutGraphicsTest, PicturesTakeTheirSizeFromTheFrame) {
     setLogToStderr(true);
 }
 
+// Pictures of the folder a host brought in place of the game's choice take their size in points
+// from that folder's density, loose or on a page, whatever the content scale factor says.
+TEST(AtlasWithoutGraphicsTest, PicturesOfAHostsFolderTakeItsDensity) {
+    TempFolder folder;
+    Engine::createForTests();
+    setLogToStderr(false);
+    Files& files = Engine::get().files();
+    files.setResourceRoot(folder.path());
+    std::filesystem::create_directories(folder.path() + "/res/HD");
+    files.setHostPictureFolder("res/HD", 2.0f);
+    files.setSearchPaths({"res/HDR"});
+    Engine::get().view().setContentScaleFactor(4.8f);
+    std::ofstream(folder.path() + "/res/HD/atlas.json") << kGoodAtlas;
+    ASSERT_TRUE(writePng(folder.path() + "/res/HD/red.png", 16, 16, solid(kWhite)));
+    ASSERT_TRUE(writePng(folder.path() + "/res/HD/loose.png", 40, 20, solid(kWhite)));
+    for (const auto& [name, size] : {std::pair{"red.png", Size(8, 8)}, std::pair{"loose.png", Size(20, 10)}}) {
+        SCOPED_TRACE(name);
+        Handle<Texture> texture = Engine::get().textures().get(name);
+        ASSERT_TRUE(texture);
+        EXPECT_EQ(size, texture->getContentSize());
+    }
+    Engine::destroy();
+    setLogToStderr(true);
+}
+
 // A page with a clear text area takes the text of labels that share theirs, so the labels draw in
 // the pictures' call; a text too large for the area gets a page of its own.
 TEST_F(AtlasTest, SharedTextGoesIntoThePagesTextAreaAndDrawsWithThePictures) {

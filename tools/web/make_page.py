@@ -12,16 +12,18 @@ from pathlib import Path
 
 PAGE_FILES = ["index.html", "page.js", "manifest.webmanifest"]
 ICON_SIZES = [192, 512]
-# Loaded by every page; the picture folders are cached when a page first loads one.
+# Loaded by every page; a page loads one picture folder of the three.
 SHELL_FILES = ["./", "index.html", "page.js", "manifest.webmanifest", "icon-192.png", "icon-512.png",
                "isopath.js", "isopath.wasm", "isopath-common.js", "isopath-common.data"]
 PICTURE_FOLDERS = ["SD", "HD", "HDR"]
+PICTURE_FILES = [f"isopath-{folder}.{kind}" for folder in PICTURE_FOLDERS for kind in ("js", "data")]
+# What the service worker keeps for offline play.
+CACHED_FILES = SHELL_FILES + PICTURE_FILES
 
 
 def build_id(out: Path) -> str:
     digest = hashlib.sha256()
-    served = [f for f in SHELL_FILES if f != "./"]
-    served += [f"isopath-{folder}.{kind}" for folder in PICTURE_FOLDERS for kind in ("js", "data")]
+    served = [f for f in CACHED_FILES if f != "./"]
     for name in served:
         digest.update(name.encode())
         digest.update((out / name).read_bytes())
@@ -40,12 +42,12 @@ def main() -> int:
     for size in ICON_SIZES:
         subprocess.run([args.rsvg, "-w", str(size), "-h", str(size), "-o",
                         str(args.out / f"icon-{size}.png"), str(args.web_dir / "icon.svg")], check=True)
-    missing = [f for f in SHELL_FILES[1:] if not (args.out / f).exists()]
+    missing = [f for f in CACHED_FILES[1:] if not (args.out / f).exists()]
     if missing:
         print(f"make_page: missing in {args.out}: {', '.join(missing)}", file=sys.stderr)
         return 1
     worker = (args.web_dir / "sw.js").read_text()
-    worker = worker.replace("@BUILD@", build_id(args.out)).replace("@SHELL@", json.dumps(SHELL_FILES))
+    worker = worker.replace("@BUILD@", build_id(args.out)).replace("@FILES@", json.dumps(CACHED_FILES))
     (args.out / "sw.js").write_text(worker)
     return 0
 

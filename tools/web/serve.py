@@ -1,12 +1,18 @@
 #!/usr/bin/env python3
-"""Serves the web build (build/web) over HTTP, by default on 127.0.0.1 only. Files are sent with
-the types browsers insist on (application/wasm for streaming compilation, the manifest's own)
-and marked for revalidation, so a new build is seen on the next load."""
+"""Serves the web build (build/web) over HTTP, by default on 127.0.0.1 only. Only the page's own
+files are served, not the rest of the build folder (its build files name the machine's paths).
+Files are sent with the types browsers insist on (application/wasm for streaming compilation, the
+manifest's own) and marked for revalidation, so a new build is seen on the next load."""
 import argparse
 import functools
 import http.server
+import re
 import sys
 from pathlib import Path
+
+# The page's files: the page, its worker, manifest and icons, the game's code and data packages.
+PAGE_FILES = re.compile(r"(index\.html|page\.js|sw\.js|manifest\.webmanifest|icon-\d+\.png"
+                        r"|isopath(-[A-Za-z]+)?\.(js|wasm|data))")
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -17,6 +23,14 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".data": "application/octet-stream",
         ".webmanifest": "application/manifest+json",
     }
+
+    def send_head(self):
+        name = self.path.split("?", 1)[0].split("#", 1)[0]
+        name = "index.html" if name == "/" else name[1:]
+        if not PAGE_FILES.fullmatch(name):
+            self.send_error(404, "Not a file of the page")
+            return None
+        return super().send_head()
 
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")

@@ -18,14 +18,24 @@ public:
     // The search paths as used, the root last.
     std::vector<std::string> searchPaths() const;
 
+    // The picture folder a host brought (relative to the root, or absolute), made for `density`
+    // pixels per point: a search path naming a folder that is not there is served by it.
+    void setHostPictureFolder(const std::string& folder, float density);
+    // The pixels per point of the host's pictures when `fullPath` is one of them, else 0 (the
+    // pictures are those of the game's own choice).
+    float hostPictureDensity(const std::string& fullPath) const;
+
     // Full path of the first match, or an empty string.
     std::string fullPathFor(const std::string& name) const;
     bool exists(const std::string& name) const { return !fullPathFor(name).empty(); }
     std::optional<std::string> readText(const std::string& name) const;
 
 private:
+    std::string resolve(const std::string& path) const;
     std::string root_;
     std::vector<std::string> paths_;
+    std::string hostPictures_;
+    float hostDensity_ = 0.0f;
 };
 
 }  // namespace eng

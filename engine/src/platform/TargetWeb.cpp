@@ -5,7 +5,10 @@
 // The page talks to the game through exported functions: isopath_dump (the automation dump, as
 // the script's `dump` prints it), isopath_back (the back key, from the page's history) and
 // isopath_set_hidden (the tab hidden or shown: no frames come while hidden, so the game must
-// hear it at once) and isopath_step_frames (the frame-cost benchmark), and the game calls the page's Module.isopathEnded when the run ends.
+// hear it at once) and isopath_step_frames (the frame-cost benchmark). The game calls the page's
+// Module.isopathFrameDrawn after its first frame, Module.isopathEnded when the run ends and
+// Module.isopathCannotStart when it cannot start, and reads the picture folder the page loaded
+// from Module.isopathPictures.
 #include "platform/Target.h"
 
 #include <GLES2/gl2.h>
@@ -28,9 +31,18 @@ RunHooks& runningHooks() {
 
 namespace {
 
+bool firstFrameDrawn = false;
+
 void runOneFrame(void*) {
     RunHooks& hooks = runningHooks();
-    if (hooks.frame()) return;
+    if (hooks.frame()) {
+        if (firstFrameDrawn) return;
+        firstFrameDrawn = true;
+        EM_ASM({
+            if (Module['isopathFrameDrawn']) Module['isopathFrameDrawn']();
+        });
+        return;
+    }
     emscripten_cancel_main_loop();
     hooks.ended();
     hooks = RunHooks{};
@@ -66,6 +78,30 @@ void storedFilesChanged() {
     EM_ASM({
         if (Module['isopathStoreFiles']) Module['isopathStoreFiles']();
     });
+}
+
+void cannotStart() {
+    EM_ASM({
+        if (Module['isopathCannotStart']) Module['isopathCannotStart']();
+    });
+}
+
+bool hostPictureFolder(std::string& folder, float& density) {
+    const int length = EM_ASM_INT({
+        var pictures = Module['isopathPictures'];
+        return pictures && typeof pictures.folder === 'string' ? lengthBytesUTF8(pictures.folder) : 0;
+    });
+    if (length <= 0) return false;
+    std::string named(static_cast<size_t>(length) + 1, '\0');
+    EM_ASM({ stringToUTF8(Module['isopathPictures'].folder, $0, $1); }, named.data(), length + 1);
+    named.resize(static_cast<size_t>(length));
+    density = static_cast<float>(EM_ASM_DOUBLE({
+        var density = Module['isopathPictures'].density;
+        return typeof density === 'number' ? density : 0;
+    }));
+    if (!(density > 0.0f)) return false;
+    folder = named;
+    return true;
 }
 
 }  // namespace eng::target

@@ -154,7 +154,7 @@ bool Texture::isUploaded() const {
 }
 
 Size Texture::getContentSize() const {
-    float scale = Engine::get().view().getContentScaleFactor();
+    float scale = pixelsPerPoint_ > 0.0f ? pixelsPerPoint_ : Engine::get().view().getContentScaleFactor();
     if (scale <= 0.0f) scale = 1.0f;
     return {static_cast<float>(pixelWidth_) / scale, static_cast<float>(pixelHeight_) / scale};
 }
@@ -189,6 +189,7 @@ Handle<Texture> Texture::createRegion(const Handle<Texture>& page, int x, int y,
     Handle<Texture> region = makeObject<Texture>();
     region->pixelWidth_ = width;
     region->pixelHeight_ = height;
+    region->pixelsPerPoint_ = page->pixelsPerPoint_;
     region->page_ = page;
     const float pw = static_cast<float>(page->pixelWidth_), ph = static_cast<float>(page->pixelHeight_);
     region->pageRect_ = Rect(static_cast<float>(x) / pw, static_cast<float>(y) / ph,
@@ -447,6 +448,7 @@ Handle<Texture> TextureCache::fromDecoded(const DecodedPicture& picture, const s
     }
     texture->pixelWidth_ = picture.width;
     texture->pixelHeight_ = picture.height;
+    texture->pixelsPerPoint_ = Engine::get().files().hostPictureDensity(fullPath);
     texture->path_ = fullPath;
     texture->opaque_ = picture.opaque;
     return texture;
@@ -478,6 +480,7 @@ Handle<Texture> TextureCache::onPage(const AtlasFrame& frame, const std::string&
     Handle<Texture> picture = makeObject<Texture>();
     picture->pixelWidth_ = frame.w;
     picture->pixelHeight_ = frame.h;
+    picture->pixelsPerPoint_ = Engine::get().files().hostPictureDensity(fullPath);
     picture->path_ = fullPath;
     picture->page_ = page;
     const float pw = static_cast<float>(frame.pageWidth), ph = static_cast<float>(frame.pageHeight);
