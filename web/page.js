@@ -1,6 +1,7 @@
 // The page around the game. It loads the code and the data (the shared files and the one picture
-// folder this screen needs) with a progress bar, registers the service worker that keeps the game
-// playable offline, and maps the browser's events onto the game's: the back gesture (history) to
+// folder this screen needs) with a progress bar, fetches the music and the later backgrounds once
+// the game has drawn its first frame, registers the service worker that keeps the game playable
+// offline, and maps the browser's events onto the game's: the back gesture (history) to
 // the back key, a hidden tab to the background, and the end of the run to a page that restarts.
 // Resizes and rotations reach the game through SDL, which follows the canvas.
 (function () {
@@ -13,6 +14,9 @@
   var failed = document.getElementById('failed');
   var running = false;
   var query = new URLSearchParams(location.search);
+  // What the packages fetched after the first frame bring (written by the build): files from the
+  // resource root, and the pictures of each folder's later package.
+  var kLater = @LATER@;
 
   // ---- the language: the game's (Korean or English), for the page's own few words.
   var language = /^[a-z]{2}$/.test(query.get('lang') || '') ? query.get('lang') : (navigator.language || 'en');
@@ -41,28 +45,30 @@
   document.getElementById('restart').textContent = words.playAgain;
   document.getElementById('retry').textContent = words.tryAgain;
 
-  // ---- the picture folder: the smallest whose pictures are drawn no larger than they were made.
-  // The game covers the frame with its 320 x 480 design area; each folder's pictures are made for
-  // some pixels per design point. A picture enlarged by a tenth looks the same.
+  // ---- the picture folder: the smallest whose pictures look as sharp as they can. The game covers
+  // the frame with its 320 x 480 design area; each folder's pictures are made for some pixels per
+  // design point. A picture enlarged by a tenth looks the same, and so does one enlarged further
+  // while each of its pixels still covers less than 0.7 of a CSS pixel (on a screen of two or
+  // three device pixels to one, the eye cannot tell).
   var kDesignWidth = 320;
   var kDesignHeight = 480;
   var kUnseenEnlargement = 1.1;
+  var kUnseenPixel = 0.7;
   var kFolders = [{ name: 'SD', density: 1 }, { name: 'HD', density: 2 }, { name: 'HDR', density: 4.8 }];
 
   // The frame is the canvas at full device pixels, rounded down as SDL rounds it.
-  function pixelsPerPoint() {
+  function looksSharp(folder) {
     var box = canvas.getBoundingClientRect();
     var ratio = window.devicePixelRatio || 1;
-    var width = Math.floor(box.width * ratio);
-    var height = Math.floor(box.height * ratio);
-    return Math.max(width / kDesignWidth, height / kDesignHeight);
+    var needed = Math.max(Math.floor(box.width * ratio) / kDesignWidth, Math.floor(box.height * ratio) / kDesignHeight);
+    var enlargement = needed / folder.density;
+    return enlargement <= kUnseenEnlargement || enlargement <= kUnseenPixel * ratio;
   }
 
   // The folders in the order they are tried: the sharp one first, then the others nearest to it
   // (a folder that was never cached is missing offline).
   function foldersByPreference() {
-    var wanted = pixelsPerPoint() / kUnseenEnlargement;
-    var first = kFolders.findIndex(function (folder) { return folder.density >= wanted; });
+    var first = kFolders.findIndex(looksSharp);
     if (first < 0) first = kFolders.length - 1;
     return kFolders.map(function (folder, index) { return { folder: folder, distance: Math.abs(index - first) }; })
       .sort(function (a, b) { return a.distance - b.distance || b.folder.density - a.folder.density; })
@@ -132,7 +138,7 @@
       showProgress(1);
       loading.hidden = true;
       Module.isopathFirstFrame = performance.now();
-      keepOffline();
+      loadLater();
     },
     isopathEnded: function () {
       running = false;
@@ -179,10 +185,16 @@
     document.body.appendChild(script);
   }
 
+  var folderLoaded = null;
   function loadPictures(folders) {
     var folder = folders[0];
-    Module.isopathPictures = { folder: 'res/' + folder.name, density: folder.density };
+    Module.isopathPictureFolder = 'res/' + folder.name;
+    Module.isopathPictureDensity = folder.density;
+    Module.isopathLater = kLater.files.concat(kLater.pictures.map(function (name) {
+      return 'res/' + folder.name + '/' + name;
+    }));
     addScript('isopath-' + folder.name + '.js', function () {
+      folderLoaded = folder.name;
       picturesLoaded = true;
       if (whenPicturesLoaded) whenPicturesLoaded();
     }, function () {
@@ -193,6 +205,16 @@
         fail(words.notLoaded);
       }
     });
+  }
+
+  // ---- after the first frame: the rest of the data, then the worker that keeps it all.
+  function loadLater() {
+    ['common', folderLoaded].forEach(function (part) {
+      addScript('isopath-' + part + '-later.js', null, function () {
+        console.log('Isopath: isopath-' + part + '-later.js could not be loaded; the game plays without it');
+      });
+    });
+    keepOffline();
   }
 
   // ---- offline play: once the game runs, the service worker keeps every file of this build.

@@ -85,6 +85,18 @@ TEST_F(AtlasTest, PicturesOfOnePageDrawFromTheirRectanglesInOneCall) {
     }
 }
 
+// A build may leave out the loose copies of the pictures on its pages: they are there all the same.
+TEST_F(AtlasTest, PicturesOnAPageNeedNoLooseFiles) {
+    writeAtlas(kGoodAtlas);
+    std::filesystem::remove(folder() + "/red.png");
+    EXPECT_TRUE(Engine::get().files().exists("red.png"));
+    EXPECT_FALSE(Engine::get().files().exists("blue.png")) << "a name no atlas holds";
+    Handle<Sprite> red = place(Sprite::create("red.png"), {50, 50});
+    ASSERT_TRUE(red);
+    EXPECT_EQ(1, draw());
+    EXPECT_TRUE(colorNear(kRed, pixelAt(58, 58)));
+}
+
 TEST_F(AtlasTest, SubRectanglesAndNineSlicesOfAPagePictureKeepTheirTexels) {
     writeAtlas(kGoodAtlas);
     Handle<Texture> texture = Engine::get().textures().get("quad.png");

@@ -25,6 +25,41 @@ async function withBrowser(phone, options, body) {
   }
 }
 
+// Screens, and the picture folder whose pictures look sharp on each, by device pixels a point.
+const pictureFolders = [
+  { scale: 1, frames: [[320, 480, 'SD'], [360, 640, 'HD'], [1280, 800, 'HDR']] },
+  { scale: 2, frames: [[360, 640, 'HD'], [414, 896, 'HDR']] },
+  { scale: 3, frames: [[393, 852, 'HDR']] },
+];
+for (const { scale, frames } of pictureFolders) {
+  test(`at ${scale} device pixels a point the page loads the pictures that look sharp`, async () => {
+    await withBrowser({ width: frames[0][0], height: frames[0][1], scale }, {}, async (game, browser) => {
+      for (const [width, height, folder] of frames) {
+        await browser.page.setViewportSize({ width, height });
+        const state = await game.open(`${server.url}?lang=en`);
+        assert.equal(state.view.searchPaths[0], `/res/${folder}`, `${width}x${height} at ${scale}x`);
+      }
+      const missing = game.log.filter((line) => /Could not (found|load)/.test(line));
+      assert.deepEqual(missing, [], 'every picture was found');
+    });
+  });
+}
+
+test('the music and the later backgrounds come after the first frame', async () => {
+  await withBrowser(phones[1], {}, async (game, browser) => {
+    const asked = [];
+    browser.page.on('request', (request) => asked.push({ name: new URL(request.url()).pathname.slice(1), at: Date.now() }));
+    await game.open(`${server.url}?lang=en`);
+    const drawn = Date.now() - (await game.read('performance.now() - Module.isopathFirstFrame'));
+    const late = asked.filter(({ name }) => /-later\.(js|data)$/.test(name));
+    assert.deepEqual(late.filter(({ at }) => at < drawn).map(({ name }) => name), [], 'nothing later before the first frame');
+    const arrived = "['/res/sounds/music_track.mp3', '/res/HDR/bg_7.jpg'].every((f) => Module.FS.analyzePath(f).exists)";
+    assert.ok(await game.readUntil(arrived, 20), 'the music and the backgrounds came');
+    const missing = game.log.filter((line) => /Could not/.test(line));
+    assert.deepEqual(missing, [], 'nothing was missed meanwhile');
+  });
+});
+
 test('sound starts on the first tap of a touch screen', async () => {
   // The page is read without ever counting as the player's activation: only the tap may start it.
   await withBrowser(phones[0], { args: ['--autoplay-policy=document-user-activation-required'] }, async (game) => {

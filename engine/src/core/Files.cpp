@@ -49,6 +49,13 @@ std::vector<std::string> Files::searchPaths() const {
     return result;
 }
 
+void Files::setLaterFiles(const std::vector<std::string>& paths) {
+    later_.clear();
+    for (const std::string& path : paths) later_.insert(resolve(path));
+}
+
+bool Files::isComing(const std::string& fullPath) const { return later_.count(fullPath) && !pathExists(fullPath); }
+
 void Files::setHostPictureFolder(const std::string& folder, float density) {
     hostPictures_ = folder;
     hostDensity_ = density;
@@ -62,10 +69,10 @@ float Files::hostPictureDensity(const std::string& fullPath) const {
 
 std::string Files::fullPathFor(const std::string& name) const {
     if (name.empty()) return {};
-    if (isAbsolute(name)) return pathExists(name) ? name : std::string();
+    if (isAbsolute(name)) return pathExists(name) || later_.count(name) ? name : std::string();
     for (const std::string& folder : searchPaths()) {
         std::string candidate = joinPath(folder, name);
-        if (pathExists(candidate)) return candidate;
+        if (pathExists(candidate) || (listing_ && listing_(folder, name)) || later_.count(candidate)) return candidate;
     }
     return {};
 }

@@ -111,6 +111,7 @@ void setUpEngine(Engine& engine, const RunOptions& options, const DataFolder& da
     std::string pictures;
     float density = 0.0f;
     if (target::hostPictureFolder(pictures, density)) engine.files().setHostPictureFolder(pictures, density);
+    engine.files().setLaterFiles(target::hostLaterFiles());
     if (!data.path.empty()) {
         engine.settings().open(data.path, data.access);
         engine.services().initialize(data.path, data.access);

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace eng::target {
 
@@ -58,5 +59,10 @@ void cannotStart();
 // point its pictures were made for; false when the game's choice stands (the desktop). A page
 // loads the one folder its screen needs, or the one it has offline.
 bool hostPictureFolder(std::string& folder, float& density);
+
+// Files the host brings after the game's first frame (paths from the resource root); none on the
+// desktop. The page holds back the music and the backgrounds not yet shown, so the first frame
+// comes sooner.
+std::vector<std::string> hostLaterFiles();
 
 }  // namespace eng::target

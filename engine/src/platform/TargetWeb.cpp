@@ -8,7 +8,8 @@
 // hear it at once) and isopath_step_frames (the frame-cost benchmark). The game calls the page's
 // Module.isopathFrameDrawn after its first frame, Module.isopathEnded when the run ends and
 // Module.isopathCannotStart when it cannot start, and reads the picture folder the page loaded
-// from Module.isopathPictures.
+// (Module.isopathPictureFolder, made for Module.isopathPictureDensity pixels per point) and the
+// files it brings after the first frame (Module.isopathLater).
 #include "platform/Target.h"
 
 #include <GLES2/gl2.h>
@@ -86,22 +87,51 @@ void cannotStart() {
     });
 }
 
-bool hostPictureFolder(std::string& folder, float& density) {
+namespace {
+
+// Module[property] (or its element `index`, when the property is an array) as a string; empty
+// when it is none.
+std::string moduleString(const char* property, int index) {
     const int length = EM_ASM_INT({
-        var pictures = Module['isopathPictures'];
-        return pictures && typeof pictures.folder === 'string' ? lengthBytesUTF8(pictures.folder) : 0;
-    });
-    if (length <= 0) return false;
-    std::string named(static_cast<size_t>(length) + 1, '\0');
-    EM_ASM({ stringToUTF8(Module['isopathPictures'].folder, $0, $1); }, named.data(), length + 1);
-    named.resize(static_cast<size_t>(length));
+        var value = Module[UTF8ToString($0)];
+        if (Array.isArray(value)) value = value[$1];
+        return typeof value === 'string' ? lengthBytesUTF8(value) : 0;
+    }, property, index);
+    if (length <= 0) return {};
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    EM_ASM({
+        var value = Module[UTF8ToString($0)];
+        if (Array.isArray(value)) value = value[$1];
+        stringToUTF8(value, $2, $3);
+    }, property, index, text.data(), length + 1);
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+}  // namespace
+
+bool hostPictureFolder(std::string& folder, float& density) {
+    const std::string named = moduleString("isopathPictureFolder", 0);
     density = static_cast<float>(EM_ASM_DOUBLE({
-        var density = Module['isopathPictures'].density;
+        var density = Module['isopathPictureDensity'];
         return typeof density === 'number' ? density : 0;
     }));
-    if (!(density > 0.0f)) return false;
+    if (named.empty() || !(density > 0.0f)) return false;
     folder = named;
     return true;
+}
+
+std::vector<std::string> hostLaterFiles() {
+    const int count = EM_ASM_INT({
+        var later = Module['isopathLater'];
+        return Array.isArray(later) ? later.length : 0;
+    });
+    std::vector<std::string> files;
+    for (int i = 0; i < count; ++i) {
+        std::string file = moduleString("isopathLater", i);
+        if (!file.empty()) files.push_back(std::move(file));
+    }
+    return files;
 }
 
 }  // namespace eng::target

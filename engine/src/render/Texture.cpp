@@ -316,6 +316,10 @@ bool TextureCache::contains(const std::string& fullPath) const {
                        [&](const std::unique_ptr<Prefetch>& job) { return job->fullPath == fullPath; });
 }
 
+bool TextureCache::holds(const std::string& folder, const std::string& name) {
+    return name.find('/') == std::string::npos && atlases_->find(folder, name).has_value();
+}
+
 void TextureCache::prefetch(const std::string& name) {
     // Without graphics a picture only gives its size, which get() reads at once.
     if (!render::hasSurface()) return;
@@ -344,7 +348,8 @@ void TextureCache::startNextPrefetch() {
     }
     if (ahead >= kDecodedAhead) return;
     for (auto& job : prefetches_) {
-        if (job->started) continue;
+        // A picture the host brings later waits for it; the frames go on asking.
+        if (job->started || Engine::get().files().isComing(job->fullPath)) continue;
         render::ensureImageLibrary();
         job->started = true;
         Prefetch* raw = job.get();
