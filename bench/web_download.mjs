@@ -62,6 +62,14 @@ async function measure() {
   }
 }
 
+// Every file the service worker keeps once the game runs, as the build wrote it and its brotli copy.
+function wholeBuild() {
+  const worker = readFileSync(path.join(webBuild, 'sw.js'), 'utf8');
+  const names = JSON.parse(/const FILES = (\[[^\]]*\]);/.exec(worker)[1]).filter((name) => name !== './');
+  const size = (name) => readFileSync(path.join(webBuild, name)).length;
+  return { size: names.reduce((sum, n) => sum + size(n), 0), brotli: names.reduce((sum, n) => sum + size(`${n}.br`), 0) };
+}
+
 function report({ firstFrameMs, files }) {
   const wire = files.reduce((sum, f) => sum + f.wire, 0);
   const size = files.reduce((sum, f) => sum + f.size, 0);
@@ -78,6 +86,9 @@ function report({ firstFrameMs, files }) {
     '',
     `First frame after ${(firstFrameMs / 1000).toFixed(2)} s; the link alone needs ${(linkMs / 1000).toFixed(2)} s ` +
       `for those bytes (first frame / link time ${(firstFrameMs / linkMs).toFixed(2)}).`,
+    '',
+    `Then the page fetches the music and the later backgrounds, and the service worker keeps every file of the build: ` +
+      `${(wholeBuild().size / MB).toFixed(2)} MB, ${(wholeBuild().brotli / MB).toFixed(2)} MB as brotli.`,
   ];
   return lines.join('\n');
 }
