@@ -207,14 +207,22 @@
     });
   }
 
-  // ---- after the first frame: the rest of the data, then the worker that keeps it all.
+  // ---- after the first frame: the rest of the data, then the worker that keeps it all (its own
+  // downloads would hold the rest back).
+  var kLaterPollMs = 250;
+  var kLaterWaitMs = 30000;
   function loadLater() {
     ['common', folderLoaded].forEach(function (part) {
       addScript('isopath-' + part + '-later.js', null, function () {
         console.log('Isopath: isopath-' + part + '-later.js could not be loaded; the game plays without it');
       });
     });
-    keepOffline();
+    var until = performance.now() + kLaterWaitMs;
+    (function waitForLater() {
+      var arrived = Module.isopathLater.every(function (file) { return Module.FS.analyzePath('/' + file).exists; });
+      if (arrived || performance.now() > until) keepOffline();
+      else setTimeout(waitForLater, kLaterPollMs);
+    })();
   }
 
   // ---- offline play: once the game runs, the service worker keeps every file of this build.

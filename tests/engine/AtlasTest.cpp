@@ -180,7 +180,8 @@ TEST(AtlasWithoutGraphicsTest, PicturesOfAHostsFolderTakeItsDensity) {
     std::ofstream(folder.path() + "/res/HD/atlas.json") << kGoodAtlas;
     ASSERT_TRUE(writePng(folder.path() + "/res/HD/red.png", 16, 16, solid(kWhite)));
     ASSERT_TRUE(writePng(folder.path() + "/res/HD/loose.png", 40, 20, solid(kWhite)));
-    for (const auto& [name, size] : {std::pair{"red.png", Size(8, 8)}, std::pair{"loose.png", Size(20, 10)}}) {
+    for (const auto& [name, size] :
+         {std::pair{"red.png", Size(8, 8)}, std::pair{"loose.png", Size(20, 10)}}) {
         SCOPED_TRACE(name);
         Handle<Texture> texture = Engine::get().textures().get(name);
         ASSERT_TRUE(texture);

@@ -100,15 +100,21 @@ void Audio::stop(int id) {
 
 void Audio::pause(int id) {
     auto waiting = waiting_.find(id);
-    if (waiting != waiting_.end()) waiting->second.paused = true;
-    else if (!backend_ || !backend_->pause(id)) return;
+    if (waiting != waiting_.end()) {
+        waiting->second.paused = true;
+    } else if (!backend_ || !backend_->pause(id)) {
+        return;
+    }
     setState(voices_, id, Voice::State::Paused);
 }
 
 void Audio::resume(int id) {
     auto waiting = waiting_.find(id);
-    if (waiting != waiting_.end()) waiting->second.paused = false;
-    else if (!backend_ || !backend_->resume(id)) return;
+    if (waiting != waiting_.end()) {
+        waiting->second.paused = false;
+    } else if (!backend_ || !backend_->resume(id)) {
+        return;
+    }
     setState(voices_, id, Voice::State::Playing);
 }
 

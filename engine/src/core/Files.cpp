@@ -35,7 +35,9 @@ void Files::setSearchPaths(const std::vector<std::string>& paths) {
     paths_ = paths;
 }
 
-std::string Files::resolve(const std::string& path) const { return isAbsolute(path) ? path : joinPath(root_, path); }
+std::string Files::resolve(const std::string& path) const {
+    return isAbsolute(path) ? path : joinPath(root_, path);
+}
 
 std::vector<std::string> Files::searchPaths() const {
     std::vector<std::string> result;
@@ -54,7 +56,9 @@ void Files::setLaterFiles(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) later_.insert(resolve(path));
 }
 
-bool Files::isComing(const std::string& fullPath) const { return later_.count(fullPath) && !pathExists(fullPath); }
+bool Files::isComing(const std::string& fullPath) const {
+    return later_.count(fullPath) && !pathExists(fullPath);
+}
 
 void Files::setHostPictureFolder(const std::string& folder, float density) {
     hostPictures_ = folder;
@@ -72,7 +76,8 @@ std::string Files::fullPathFor(const std::string& name) const {
     if (isAbsolute(name)) return pathExists(name) || later_.count(name) ? name : std::string();
     for (const std::string& folder : searchPaths()) {
         std::string candidate = joinPath(folder, name);
-        if (pathExists(candidate) || (listing_ && listing_(folder, name)) || later_.count(candidate)) return candidate;
+        if (pathExists(candidate) || (listing_ && listing_(folder, name)) || later_.count(candidate))
+            return candidate;
     }
     return {};
 }
