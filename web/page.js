@@ -117,8 +117,10 @@
     // The game's log is its own account of what it does, not a warning to the page.
     print: function (text) { console.log(text); },
     printErr: function (text) { console.log(text); },
-    // The data loaders report "Downloading data... (done/total)" over all packages.
+    // The data loaders report "Downloading data... (done/total)" over all packages; those that
+    // come after the first frame are no part of the loading.
     setStatus: function (text) {
+      if (running) return;
       var m = /\(([\d.]+)\/([\d.]+)\)/.exec(text || '');
       if (m && Number(m[2]) > 0) showProgress(Number(m[1]) / Number(m[2]));
     },
