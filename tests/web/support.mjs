@@ -58,9 +58,10 @@ async function serve([program, ...args], addressPattern, stderr) {
 
 // ---- the browser --------------------------------------------------------------------------
 
+// The phones the game is played on, and the picture folder whose pictures look sharp on each.
 export const phones = [
-  { name: '360x640', width: 360, height: 640, scale: 1 },
-  { name: '393x852 at 3x', width: 393, height: 852, scale: 3 },
+  { name: '360x640', width: 360, height: 640, scale: 1, pictures: 'HD' },
+  { name: '393x852 at 3x', width: 393, height: 852, scale: 3, pictures: 'HDR' },
 ];
 
 const chromiumFlags = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
