@@ -1,38 +1,22 @@
-// The service worker: keeps the game playable offline. Everything the page loaded is served from
+// The service worker: keeps the game playable offline. The page registers it once the game runs,
+// so that its downloads come after the game's first frame. Every file of the build is served from
 // one cache per build; a new build (a new BUILD below, written by the build) gets a new cache,
 // fetches the files afresh and drops the old cache.
 'use strict';
 
 const BUILD = '@BUILD@';
 const CACHE = 'isopath-' + BUILD;
-// The page, the code and the shared data; picture folders are added below.
-const SHELL = @SHELL@;
-const PICTURES = /isopath-(SD|HD|HDR)\.(js|data)$/;
+// Every file of the build: the page, the code, the shared data and every picture folder, so
+// that a turned phone or a resized window that wants another folder plays offline too.
+const FILES = @FILES@;
 
-// The page's picture folder (named in the worker's address), and those an earlier build had
-// fetched, so an update keeps the game playable offline.
-async function pictureFiles() {
-  const files = new Set();
-  const folder = new URL(self.location.href).searchParams.get('pictures');
-  if (['SD', 'HD', 'HDR'].includes(folder)) {
-    files.add(`isopath-${folder}.js`);
-    files.add(`isopath-${folder}.data`);
-  }
-  for (const name of await caches.keys()) {
-    if (!name.startsWith('isopath-') || name === CACHE) continue;
-    const cache = await caches.open(name);
-    for (const request of await cache.keys()) {
-      const path = new URL(request.url).pathname.split('/').pop();
-      if (PICTURES.test(path)) files.add(path);
-    }
-  }
-  return [...files];
-}
-
+// Fetched from the network, never from the browser's HTTP cache: a host that sends no
+// Cache-Control lets the browser keep the last build's files as fresh, and the new build's cache
+// would keep them.
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
-    await cache.addAll(SHELL.concat(await pictureFiles()));
+    await cache.addAll(FILES.map((file) => new Request(file, { cache: 'reload' })));
     await self.skipWaiting();
   })());
 });

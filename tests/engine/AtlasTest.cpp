@@ -85,6 +85,18 @@ TEST_F(AtlasTest, PicturesOfOnePageDrawFromTheirRectanglesInOneCall) {
     }
 }
 
+// A build may leave out the loose copies of the pictures on its pages: they are there all the same.
+TEST_F(AtlasTest, PicturesOnAPageNeedNoLooseFiles) {
+    writeAtlas(kGoodAtlas);
+    std::filesystem::remove(folder() + "/red.png");
+    EXPECT_TRUE(Engine::get().files().exists("red.png"));
+    EXPECT_FALSE(Engine::get().files().exists("blue.png")) << "a name no atlas holds";
+    Handle<Sprite> red = place(Sprite::create("red.png"), {50, 50});
+    ASSERT_TRUE(red);
+    EXPECT_EQ(1, draw());
+    EXPECT_TRUE(colorNear(kRed, pixelAt(58, 58)));
+}
+
 TEST_F(AtlasTest, SubRectanglesAndNineSlicesOfAPagePictureKeepTheirTexels) {
     writeAtlas(kGoodAtlas);
     Handle<Texture> texture = Engine::get().textures().get("quad.png");
@@ -149,6 +161,32 @@ TEST(AtlasWithoutGraphicsTest, PicturesTakeTheirSizeFromTheFrame) {
     ASSERT_TRUE(texture);
     EXPECT_EQ(16, texture->pixelWidth());
     EXPECT_EQ(16, texture->pixelHeight());
+    Engine::destroy();
+    setLogToStderr(true);
+}
+
+// Pictures of the folder a host brought in place of the game's choice take their size in points
+// from that folder's density, loose or on a page, whatever the content scale factor says.
+TEST(AtlasWithoutGraphicsTest, PicturesOfAHostsFolderTakeItsDensity) {
+    TempFolder folder;
+    Engine::createForTests();
+    setLogToStderr(false);
+    Files& files = Engine::get().files();
+    files.setResourceRoot(folder.path());
+    std::filesystem::create_directories(folder.path() + "/res/HD");
+    files.setHostPictureFolder("res/HD", 2.0f);
+    files.setSearchPaths({"res/HDR"});
+    Engine::get().view().setContentScaleFactor(4.8f);
+    std::ofstream(folder.path() + "/res/HD/atlas.json") << kGoodAtlas;
+    ASSERT_TRUE(writePng(folder.path() + "/res/HD/red.png", 16, 16, solid(kWhite)));
+    ASSERT_TRUE(writePng(folder.path() + "/res/HD/loose.png", 40, 20, solid(kWhite)));
+    for (const auto& [name, size] :
+         {std::pair{"red.png", Size(8, 8)}, std::pair{"loose.png", Size(20, 10)}}) {
+        SCOPED_TRACE(name);
+        Handle<Texture> texture = Engine::get().textures().get(name);
+        ASSERT_TRUE(texture);
+        EXPECT_EQ(size, texture->getContentSize());
+    }
     Engine::destroy();
     setLogToStderr(true);
 }

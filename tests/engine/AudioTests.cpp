@@ -299,3 +299,29 @@ TEST(AudioMixer, ALongFileStreamsAndBehavesLikeAnyVoice) {
 }
 
 }  // namespace
+
+// A file the host brings later (the web's music, after the first frame): its voice is there at
+// once, keeps what is done to it meanwhile, and sounds from the frame after the file came.
+TEST_F(AudioTest, AVoiceOfAFileStillToComeSoundsWhenItComes) {
+    constexpr const char* kLater = "res/sounds/later.wav";
+    Engine::get().files().setLaterFiles({kLater});
+    ASSERT_TRUE(Engine::get().files().exists(kLater));
+    const int id = audio().play(kLater, false, 1.0f);
+    ASSERT_NE(id, Audio::kInvalidId);
+    const int dropped = audio().play(kLater, false, 1.0f);
+    audio().stop(dropped);
+    int calls = 0;
+    audio().setFinishCallback(id, [&](int, const std::string&) { ++calls; });
+    audio().pause(id);
+    frames(5);
+    EXPECT_EQ(state(id), State::Paused) << "it waits, paused";
+    writeWav(root / kLater, 0.25);
+    frames(5);
+    audio().resume(id);
+    frames(2);
+    EXPECT_EQ(state(id), State::Playing) << "it came paused, and sounds once resumed";
+    frames(2);
+    EXPECT_EQ(state(id), State::Finished);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(state(dropped), State::Stopped) << "a voice stopped while it waited never sounds";
+}

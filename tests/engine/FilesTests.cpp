@@ -59,6 +59,20 @@ TEST_F(FilesTest, AbsoluteNamesAndAbsoluteSearchPaths) {
     EXPECT_EQ(root + "/res/SD/bg_1.jpg", files.fullPathFor("bg_1.jpg"));
 }
 
+// A page brings one picture folder: it serves a folder the game names that is not there, and only
+// its own files are drawn at its density.
+TEST_F(FilesTest, AHostsPictureFolderServesTheFoldersItDidNotBring) {
+    files.setHostPictureFolder("res/HD", 2.0f);
+    files.setSearchPaths({"res/HDR"});
+    EXPECT_EQ(root + "/res/HD/bg_1.jpg", files.fullPathFor("bg_1.jpg"));
+    EXPECT_EQ((std::vector<std::string>{root + "/res/HD", root}), files.searchPaths());
+    EXPECT_EQ(2.0f, files.hostPictureDensity(root + "/res/HD/bg_1.jpg"));
+    EXPECT_EQ(0.0f, files.hostPictureDensity(root + "/res/fonts/GodoM.ttf"));
+    EXPECT_EQ(0.0f, files.hostPictureDensity(root + "/res/SD/bg_1.jpg"));
+    files.setSearchPaths({"res/SD"});
+    EXPECT_EQ(root + "/res/SD/bg_1.jpg", files.fullPathFor("bg_1.jpg")) << "a folder that is there stays";
+}
+
 TEST_F(FilesTest, ReadsWholeFiles) {
     EXPECT_EQ("hd", files.readText("bg_1.jpg").value_or("?"));
     EXPECT_FALSE(files.readText("missing.txt"));

@@ -135,3 +135,23 @@ TEST_F(PrefetchTest, AMissingPictureIsLoggedWhenPrefetched) {
     EXPECT_TRUE(logContains("Could not load picture : nowhere.jpg"));
     EXPECT_FALSE(Engine::get().textures().adoptPrefetched());
 }
+
+// A picture the host brings later (the web's later backgrounds): asked for ahead, it waits
+// quietly, and is decoded once it has come; the pictures behind it are not held up.
+TEST_F(PrefetchTest, APictureStillToComeWaitsForItsFile) {
+    Engine::get().files().setLaterFiles({folder() + "/later.jpg"});
+    const std::string now = jpeg("now.jpg", kGreen);
+    TextureCache& cache = Engine::get().textures();
+    clearLog();
+    cache.prefetch("later.jpg");
+    cache.prefetch(now);
+    ASSERT_TRUE(uploadOne()) << "the picture that is there is decoded";
+    ASSERT_TRUE(cache.get(now));
+    settle();
+    EXPECT_FALSE(logContains("later.jpg")) << "waiting is no failure";
+    jpeg("later.jpg", kRed);
+    ASSERT_TRUE(uploadOne()) << "the picture that came is decoded";
+    Handle<Texture> texture = cache.get("later.jpg");
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(32, texture->pixelWidth());
+}

@@ -147,3 +147,15 @@ TEST_F(RunApplicationTest, AWindowWithoutADisplayIsRefusedWithTheHeadlessHint) {
     EXPECT_EQ(0, runWithArgs(app, {"--frames=2", "--data-dir", dir / "data"}));
     EXPECT_TRUE(app.launched);
 }
+
+// A video system that draws no GL surface (SDL's dummy driver): the run has no view and ends with
+// status 1, after the launch.
+TEST_F(RunApplicationTest, ARunWithoutAViewEndsWithStatusOne) {
+    struct LaunchOnly : Application {
+        bool onLaunched() override { return true; }
+    };
+    ScopedEnv driver("SDL_VIDEODRIVER", "dummy");
+    LaunchOnly app;
+    EXPECT_EQ(1, runWithArgs(app, {"--frames=2", "--data-dir", dir / "data"}));
+    EXPECT_TRUE(logHas("Could not create the view"));
+}

@@ -34,8 +34,7 @@ for (const phone of phones) {
     test('levels 1 to 3 clear by touch, and after a reload the level list marks level 4', async (t) => {
       await onPhone(phone, async (game) => {
         const state = await game.open(`${server.url}?lang=en`);
-        const folder = phone.width * phone.scale > 640 ? '/res/HDR' : '/res/HD';
-        assert.equal(state.view.searchPaths[0], folder, 'the picture folder for the screen width');
+        assert.equal(state.view.searchPaths[0], `/res/${phone.pictures}`, 'the picture folder for the screen');
         assert.ok(await game.toLevelList(), 'the level list came in');
         await game.startLevel(1);
         for (const level of [1, 2, 3]) {
@@ -166,7 +165,7 @@ test('with the server stopped, a reload still starts the game', async () => {
     await own.stop();
     const state = await game.open(`${own.url}?lang=en`);
     assert.ok(find(state.scene, (n) => n.type === 'MainMenuLayer'), 'the title came up offline');
-    assert.equal(state.view.searchPaths[0], '/res/HDR');
+    assert.equal(state.view.searchPaths[0], `/res/${phones[1].pictures}`);
   });
 });
 

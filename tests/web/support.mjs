@@ -21,14 +21,26 @@ export function findChromium() {
 
 // ---- the server ---------------------------------------------------------------------------
 
-export async function startServer(port = 0) {
-  const child = spawn('python3', [path.join(root, 'tools/web/serve.py'), webBuild, '--port', String(port), '--quiet'],
-                      { stdio: ['ignore', 'pipe', 'inherit'] });
+export function startServer(port = 0) {
+  return serve(['python3', path.join(root, 'tools/web/serve.py'), webBuild, '--port', String(port), '--quiet'],
+               /on (http:\/\/[\d.]+:\d+\/)/, 'inherit');
+}
+
+// A plain static server of `folder`, as a host that sends no Cache-Control.
+export function startPlainServer(folder) {
+  return serve(['python3', '-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', folder],
+               /(http:\/\/127\.0\.0\.1:\d+\/)/, 'ignore');
+}
+
+// Starts a server and resolves once its output gives its address; `stderr` is where its
+// complaints (a plain server's line per request) go.
+async function serve([program, ...args], addressPattern, stderr) {
+  const child = spawn(program, args, { stdio: ['ignore', 'pipe', stderr] });
   const url = await new Promise((resolve, reject) => {
     let text = '';
     child.stdout.on('data', (chunk) => {
       text += chunk;
-      const m = /on (http:\/\/[\d.]+:\d+\/)/.exec(text);
+      const m = addressPattern.exec(text);
       if (m) resolve(m[1]);
     });
     child.on('exit', (code) => reject(new Error(`the server ended (${code})`)));
@@ -46,19 +58,21 @@ export async function startServer(port = 0) {
 
 // ---- the browser --------------------------------------------------------------------------
 
+// The phones the game is played on, and the picture folder whose pictures look sharp on each.
 export const phones = [
-  { name: '360x640', width: 360, height: 640, scale: 1 },
-  { name: '393x852 at 3x', width: 393, height: 852, scale: 3 },
-  { name: '852x393 at 3x, on its side', width: 852, height: 393, scale: 3 },
+  { name: '360x640', width: 360, height: 640, scale: 1, pictures: 'HD' },
+  { name: '393x852 at 3x', width: 393, height: 852, scale: 3, pictures: 'HDR' },
+  { name: '852x393 at 3x, on its side', width: 852, height: 393, scale: 3, pictures: 'HDR' },
 ];
 
 const chromiumFlags = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
                        '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'];
 
-// One browser profile (kept across reloads, as a phone keeps it), with a phone's touch screen.
-export async function openBrowser(phone) {
+// One browser profile (kept across reloads, as a phone keeps it), with a phone's touch screen;
+// `args` adds Chromium flags; `javaScript: false` turns scripts off.
+export async function openBrowser(phone, { args: extraArgs = [], javaScript = true } = {}) {
   const profile = mkdtempSync(path.join(tmpdir(), 'isopath-browser-'));
-  const args = [...chromiumFlags];
+  const args = [...chromiumFlags, ...extraArgs];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(),
@@ -69,6 +83,7 @@ export async function openBrowser(phone) {
     hasTouch: true,
     isMobile: true,
     locale: 'en-US',
+    javaScriptEnabled: javaScript,
   });
   const problems = [];
   const page = context.pages()[0] || await context.newPage();
@@ -211,15 +226,44 @@ export class Game {
   // Opens the page and waits for the game's first frame.
   async open(url) {
     this.seen = [];
+    this.session ??= await this.page.context().newCDPSession(this.page);
     await this.page.goto(url);
-    await this.page.waitForFunction(() => window.Module && Module.calledRun && Module.isopathFirstFrame,
-                                    null, { timeout: 60000 });
-    this.session = await this.page.context().newCDPSession(this.page);
+    if (!await this.readUntil('Boolean(window.Module && Module.calledRun && Module.isopathFirstFrame)', 60)) {
+      throw new Error('the game drew no first frame');
+    }
     return this.dump();
   }
 
+  // The value of a script expression, read without counting as the player's activation of the
+  // page (Playwright's own evaluate counts as one, and would let the page do what only a touch
+  // may, such as starting its sound).
+  async read(expression) {
+    const { result, exceptionDetails } = await this.session.send('Runtime.evaluate', {
+      expression, returnByValue: true, awaitPromise: true, userGesture: false,
+    });
+    if (exceptionDetails) throw new Error(`${expression}: ${exceptionDetails.exception?.description || exceptionDetails.text}`);
+    return result.value;
+  }
+
+  // Reads `expression` until it is truthy, for at most `seconds`; its last value. A page that is
+  // still loading has no script context for a moment, and is read again.
+  async readUntil(expression, seconds = 15, poll = 0.1) {
+    const until = Date.now() + seconds * 1000;
+    let value;
+    do {
+      try {
+        value = await this.read(expression);
+      } catch (error) {
+        if (!/context|navigat|not defined/i.test(error.message)) throw error;
+      }
+      if (value) return value;
+      await sleep(poll * 1000);
+    } while (Date.now() < until);
+    return value;
+  }
+
   async dump() {
-    const state = JSON.parse(await this.page.evaluate(() => Module.ccall('isopath_dump', 'string')));
+    const state = JSON.parse(await this.read("Module.ccall('isopath_dump', 'string')"));
     this.seen.push(...(state.notifications || []).map((n) => n.name));
     this.log.push(...(state.log || []));
     this.state = state;
@@ -458,7 +502,7 @@ export class Game {
 
   // Waits until every save has reached the browser's storage.
   async storedFiles() {
-    await this.page.waitForFunction(() => !Module.isopathStoring(), null, { timeout: 10000 });
+    if (!await this.readUntil('!Module.isopathStoring()', 10)) throw new Error('the saves were not stored');
   }
 }
 

@@ -23,8 +23,8 @@ sources=(
   freetype=2.12.1+dfsg-5+deb12u4
   pugixml=1.13-0.2
 )
-# chromium: the browser tests (tests/web).
-host_packages=(emscripten dpkg-dev nlohmann-json3-dev chromium)
+# chromium: the browser tests (tests/web); brotli: the pre-compressed copies of the page's files.
+host_packages=(emscripten dpkg-dev nlohmann-json3-dev chromium brotli)
 
 say() { echo "web setup: $*" >&2; }
 

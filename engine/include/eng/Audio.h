@@ -32,7 +32,8 @@ public:
     void close();
 
     // `path` is opened through the search paths ("res/sounds/button.mp3"). Returns the voice id,
-    // or kInvalidId when the file cannot be played (logged).
+    // or kInvalidId when the file cannot be played (logged). A file the host brings later
+    // (Files::setLaterFiles) is a voice at once that starts sounding when the file comes.
     int play(const std::string& path, bool loop, float volume);
     void setFinishCallback(int id, FinishCallback cb);
     void stop(int id);
@@ -55,8 +56,17 @@ public:
     struct Backend;
 
 private:
+    // A voice whose file has not come yet.
+    struct Waiting {
+        std::string fullPath;
+        bool loop;
+        float volume;
+        bool paused;
+    };
     void finished(int id);
+    void startArrived();
     std::unique_ptr<Backend> backend_;
+    std::map<int, Waiting> waiting_;
     std::vector<Voice> voices_;
     std::map<int, FinishCallback> callbacks_;
     std::vector<std::string> started_;

@@ -1,5 +1,7 @@
 // Textures. A texture's size in points is its size in pixels divided by the content scale factor,
-// so code that scales a picture to a width in points gets the same result at every resolution.
+// so code that scales a picture to a width in points gets the same result at every resolution; a
+// picture of a folder the host brought in place of the game's choice is divided by the pixels per
+// point that folder was made for.
 //
 // A picture that the asset build packed onto an atlas page is a texture of its own all the same:
 // its size is the picture's, and it draws from its rectangle of the page (pageRect), so that every
@@ -57,6 +59,8 @@ private:
     friend struct DecodedPicture;
     friend class AtlasPages;
     int pixelWidth_ = 0, pixelHeight_ = 0;
+    // 0: the content scale factor's.
+    float pixelsPerPoint_ = 0.0f;
     unsigned glName_ = 0;
     // The GL context that owns glName_; a texture that outlives its context never touches it.
     unsigned contextGeneration_ = 0;

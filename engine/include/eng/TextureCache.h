@@ -47,6 +47,8 @@ public:
     void remove(const std::string& fullPath);
     // True when the picture is cached or prefetched.
     bool contains(const std::string& fullPath) const;
+    // True when the atlas of `folder` holds the picture `name`.
+    bool holds(const std::string& folder, const std::string& name);
     size_t size() const;
     void clear();
     // The loaded atlas page that keeps a clear area for the text of labels, with that area

@@ -54,16 +54,21 @@ void Audio::close() {
     backend_->close();
     backend_.reset();
     callbacks_.clear();
+    waiting_.clear();
     for (Voice& v : voices_) {
         if (isLive(v)) v.state = Voice::State::Stopped;
     }
 }
 
 int Audio::play(const std::string& path, bool loop, float volume) {
-    std::string fullPath = Engine::get().files().fullPathFor(path);
+    const Files& files = Engine::get().files();
+    std::string fullPath = files.fullPathFor(path);
     int id = nextId_;
-    if (!backend_ || fullPath.empty() ||
-        !backend_->start(id, fullPath, loop, std::clamp(volume, 0.0f, 1.0f))) {
+    volume = std::clamp(volume, 0.0f, 1.0f);
+    const bool coming = !fullPath.empty() && files.isComing(fullPath);
+    if (backend_ && coming) {
+        waiting_[id] = Waiting{fullPath, loop, volume, false};
+    } else if (!backend_ || fullPath.empty() || !backend_->start(id, fullPath, loop, volume)) {
         log("Could not play sound %s", path.c_str());
         return kInvalidId;
     }
@@ -88,18 +93,28 @@ void Audio::setFinishCallback(int id, FinishCallback cb) {
 const Audio::Voice* Audio::voice(int id) const { return findRecord(voices_, id); }
 
 void Audio::stop(int id) {
-    if (!backend_ || !backend_->stop(id)) return;
+    if (!backend_ || (!waiting_.erase(id) && !backend_->stop(id))) return;
     callbacks_.erase(id);
     setState(voices_, id, Voice::State::Stopped);
 }
 
 void Audio::pause(int id) {
-    if (!backend_ || !backend_->pause(id)) return;
+    auto waiting = waiting_.find(id);
+    if (waiting != waiting_.end()) {
+        waiting->second.paused = true;
+    } else if (!backend_ || !backend_->pause(id)) {
+        return;
+    }
     setState(voices_, id, Voice::State::Paused);
 }
 
 void Audio::resume(int id) {
-    if (!backend_ || !backend_->resume(id)) return;
+    auto waiting = waiting_.find(id);
+    if (waiting != waiting_.end()) {
+        waiting->second.paused = false;
+    } else if (!backend_ || !backend_->resume(id)) {
+        return;
+    }
     setState(voices_, id, Voice::State::Playing);
 }
 
@@ -107,7 +122,16 @@ void Audio::uncache(const std::string& path) {
     if (!backend_) return;
     std::string fullPath = Engine::get().files().fullPathFor(path);
     if (fullPath.empty()) return;
-    for (int id : backend_->uncache(fullPath)) {
+    std::vector<int> stopped = backend_->uncache(fullPath);
+    for (auto it = waiting_.begin(); it != waiting_.end();) {
+        if (it->second.fullPath != fullPath) {
+            ++it;
+            continue;
+        }
+        stopped.push_back(it->first);
+        it = waiting_.erase(it);
+    }
+    for (int id : stopped) {
         callbacks_.erase(id);
         setState(voices_, id, Voice::State::Stopped);
     }
@@ -126,6 +150,7 @@ void Audio::clearRecords() {
 
 void Audio::tick(float dt) {
     if (!backend_) return;
+    startArrived();
     for (const EndedVoice& ended : backend_->collectEnded(dt)) {
         const Voice* record = voice(ended.id);
         std::string path = record ? record->path : ended.path;
@@ -140,5 +165,25 @@ void Audio::tick(float dt) {
 }
 
 void Audio::finished(int id) { setState(voices_, id, Voice::State::Finished); }
+
+void Audio::startArrived() {
+    const Files& files = Engine::get().files();
+    for (auto it = waiting_.begin(); it != waiting_.end();) {
+        if (files.isComing(it->second.fullPath)) {
+            ++it;
+            continue;
+        }
+        const int id = it->first;
+        const Waiting voice = it->second;
+        it = waiting_.erase(it);
+        if (!backend_->start(id, voice.fullPath, voice.loop, voice.volume)) {
+            log("Could not play sound %s", voice.fullPath.c_str());
+            callbacks_.erase(id);
+            setState(voices_, id, Voice::State::Stopped);
+            continue;
+        }
+        if (voice.paused) backend_->pause(id);
+    }
+}
 
 }  // namespace eng

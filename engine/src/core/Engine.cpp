@@ -34,6 +34,9 @@ Engine::Engine()
       scheduler_(std::make_unique<Scheduler>()),
       mainThread_(std::make_unique<MainThreadQueue>()) {
     files_.setResourceRoot(ISOPATH_TEST_RESOURCE_ROOT);
+    // A build may leave out the loose copies of the pictures on its atlas pages (the web's does).
+    files_.setListing(
+        [this](const std::string& folder, const std::string& name) { return textures_.holds(folder, name); });
 }
 
 Engine::~Engine() = default;

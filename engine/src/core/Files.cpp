@@ -35,22 +35,49 @@ void Files::setSearchPaths(const std::vector<std::string>& paths) {
     paths_ = paths;
 }
 
+std::string Files::resolve(const std::string& path) const {
+    return isAbsolute(path) ? path : joinPath(root_, path);
+}
+
 std::vector<std::string> Files::searchPaths() const {
     std::vector<std::string> result;
     result.reserve(paths_.size() + 1);
     for (const std::string& p : paths_) {
-        result.push_back(isAbsolute(p) ? p : joinPath(root_, p));
+        std::string folder = resolve(p);
+        if (!hostPictures_.empty() && !pathExists(folder)) folder = resolve(hostPictures_);
+        result.push_back(folder);
     }
     result.push_back(root_);
     return result;
 }
 
+void Files::setLaterFiles(const std::vector<std::string>& paths) {
+    later_.clear();
+    for (const std::string& path : paths) later_.insert(resolve(path));
+}
+
+bool Files::isComing(const std::string& fullPath) const {
+    return later_.count(fullPath) && !pathExists(fullPath);
+}
+
+void Files::setHostPictureFolder(const std::string& folder, float density) {
+    hostPictures_ = folder;
+    hostDensity_ = density;
+}
+
+float Files::hostPictureDensity(const std::string& fullPath) const {
+    if (hostPictures_.empty()) return 0.0f;
+    const std::filesystem::path folder = std::filesystem::path(fullPath).parent_path();
+    return folder == std::filesystem::path(resolve(hostPictures_)) ? hostDensity_ : 0.0f;
+}
+
 std::string Files::fullPathFor(const std::string& name) const {
     if (name.empty()) return {};
-    if (isAbsolute(name)) return pathExists(name) ? name : std::string();
+    if (isAbsolute(name)) return pathExists(name) || later_.count(name) ? name : std::string();
     for (const std::string& folder : searchPaths()) {
         std::string candidate = joinPath(folder, name);
-        if (pathExists(candidate)) return candidate;
+        if (pathExists(candidate) || (listing_ && listing_(folder, name)) || later_.count(candidate))
+            return candidate;
     }
     return {};
 }

@@ -111,6 +111,10 @@ struct DataFolder {
 void setUpEngine(Engine& engine, const RunOptions& options, const DataFolder& data) {
     engine.files().setResourceRoot(options.resourceRoot.empty() ? defaultResourceRoot()
                                                                 : options.resourceRoot);
+    std::string pictures;
+    float density = 0.0f;
+    if (target::hostPictureFolder(pictures, density)) engine.files().setHostPictureFolder(pictures, density);
+    engine.files().setLaterFiles(target::hostLaterFiles());
     if (!data.path.empty()) {
         engine.settings().open(data.path);
         engine.services().initialize(data.path);
@@ -223,7 +227,10 @@ int runApplication(Application& app, int argc, char** argv, const std::string& v
     setUpEngine(*engine, options, data);
     // After the set-up, so a flag may change what it set (sign-in disabled, say).
     for (const std::string& flag : options.extraFlags) app.onExtraFlag(flag);
-    if (!launch(*engine, app)) return kExitFailure;
+    if (!launch(*engine, app)) {
+        target::cannotStart();
+        return kExitFailure;
+    }
 
     EventPump pump(*engine, app);
     // A script fixes the steps in a window too, so a scripted run is the same wherever it runs.

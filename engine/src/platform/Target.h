@@ -15,6 +15,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace eng::target {
 
@@ -48,5 +50,19 @@ void tuneAllocator();
 
 // A file in the data folder was written: the web copies the folder to the browser's storage.
 void storedFilesChanged();
+
+// The run could not start (it has logged why): the page says so to the player; on the desktop
+// the exit status does.
+void cannotStart();
+
+// The picture folder the host brought in place of the game's own choice, with the pixels per
+// point its pictures were made for; false when the game's choice stands (the desktop). A page
+// loads the one folder its screen needs, or the one it has offline.
+bool hostPictureFolder(std::string& folder, float& density);
+
+// Files the host brings after the game's first frame (paths from the resource root); none on the
+// desktop. The page holds back the music and the backgrounds not yet shown, so the first frame
+// comes sooner.
+std::vector<std::string> hostLaterFiles();
 
 }  // namespace eng::target

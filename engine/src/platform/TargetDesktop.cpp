@@ -27,6 +27,12 @@ bool hostWindowSize(int&, int&) { return false; }
 
 void storedFilesChanged() {}
 
+void cannotStart() {}
+
+bool hostPictureFolder(std::string&, float&) { return false; }
+
+std::vector<std::string> hostLaterFiles() { return {}; }
+
 void tuneAllocator() {
 #if defined(__GLIBC__)
     // glibc raises its threshold for mapping a block of its own to the size of each large block

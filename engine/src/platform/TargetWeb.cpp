@@ -5,7 +5,11 @@
 // The page talks to the game through exported functions: isopath_dump (the automation dump, as
 // the script's `dump` prints it), isopath_back (the back key, from the page's history) and
 // isopath_set_hidden (the tab hidden or shown: no frames come while hidden, so the game must
-// hear it at once) and isopath_step_frames (the frame-cost benchmark), and the game calls the page's Module.isopathEnded when the run ends.
+// hear it at once) and isopath_step_frames (the frame-cost benchmark). The game calls the page's
+// Module.isopathFrameDrawn after its first frame, Module.isopathEnded when the run ends and
+// Module.isopathCannotStart when it cannot start, and reads the picture folder the page loaded
+// (Module.isopathPictureFolder, made for Module.isopathPictureDensity pixels per point) and the
+// files it brings after the first frame (Module.isopathLater).
 #include "platform/Target.h"
 
 #include <GLES2/gl2.h>
@@ -28,9 +32,18 @@ RunHooks& runningHooks() {
 
 namespace {
 
+bool firstFrameDrawn = false;
+
 void runOneFrame(void*) {
     RunHooks& hooks = runningHooks();
-    if (hooks.frame()) return;
+    if (hooks.frame()) {
+        if (firstFrameDrawn) return;
+        firstFrameDrawn = true;
+        EM_ASM({
+            if (Module['isopathFrameDrawn']) Module['isopathFrameDrawn']();
+        });
+        return;
+    }
     emscripten_cancel_main_loop();
     hooks.ended();
     hooks = RunHooks{};
@@ -66,6 +79,59 @@ void storedFilesChanged() {
     EM_ASM({
         if (Module['isopathStoreFiles']) Module['isopathStoreFiles']();
     });
+}
+
+void cannotStart() {
+    EM_ASM({
+        if (Module['isopathCannotStart']) Module['isopathCannotStart']();
+    });
+}
+
+namespace {
+
+// Module[property] (or its element `index`, when the property is an array) as a string; empty
+// when it is none.
+std::string moduleString(const char* property, int index) {
+    const int length = EM_ASM_INT({
+        var value = Module[UTF8ToString($0)];
+        if (Array.isArray(value)) value = value[$1];
+        return typeof value === 'string' ? lengthBytesUTF8(value) : 0;
+    }, property, index);
+    if (length <= 0) return {};
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    EM_ASM({
+        var value = Module[UTF8ToString($0)];
+        if (Array.isArray(value)) value = value[$1];
+        stringToUTF8(value, $2, $3);
+    }, property, index, text.data(), length + 1);
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+}  // namespace
+
+bool hostPictureFolder(std::string& folder, float& density) {
+    const std::string named = moduleString("isopathPictureFolder", 0);
+    density = static_cast<float>(EM_ASM_DOUBLE({
+        var density = Module['isopathPictureDensity'];
+        return typeof density === 'number' ? density : 0;
+    }));
+    if (named.empty() || !(density > 0.0f)) return false;
+    folder = named;
+    return true;
+}
+
+std::vector<std::string> hostLaterFiles() {
+    const int count = EM_ASM_INT({
+        var later = Module['isopathLater'];
+        return Array.isArray(later) ? later.length : 0;
+    });
+    std::vector<std::string> files;
+    for (int i = 0; i < count; ++i) {
+        std::string file = moduleString("isopathLater", i);
+        if (!file.empty()) files.push_back(std::move(file));
+    }
+    return files;
 }
 
 }  // namespace eng::target

@@ -9,6 +9,10 @@
 
 namespace eng {
 
+bool AtlasPages::holds(const std::string& folder, const std::string& name) {
+    return name.find('/') == std::string::npos && index_.find(folder, name).has_value();
+}
+
 std::optional<AtlasFrame> AtlasPages::find(const std::string& fullPath) {
     const std::filesystem::path file(fullPath);
     return index_.find(file.parent_path().string(), file.filename().string());
@@ -46,6 +50,7 @@ Handle<Texture> AtlasPages::picture(const Handle<Texture>& page, const AtlasFram
     Handle<Texture> picture = makeObject<Texture>();
     picture->pixelWidth_ = frame.w;
     picture->pixelHeight_ = frame.h;
+    picture->pixelsPerPoint_ = Engine::get().files().hostPictureDensity(fullPath);
     picture->path_ = fullPath;
     picture->page_ = page;
     const float pw = static_cast<float>(frame.pageWidth), ph = static_cast<float>(frame.pageHeight);

@@ -18,6 +18,8 @@ class AtlasPages {
 public:
     // The frame of the picture at `fullPath`, when the atlas of its folder holds it.
     std::optional<AtlasFrame> find(const std::string& fullPath);
+    // True when the atlas of `folder` holds the picture `name` (a bare file name).
+    bool holds(const std::string& folder, const std::string& name);
     // The clear area for text that the atlas of the picture's folder keeps, if it has one.
     std::optional<AtlasFrame> textArea(const std::string& fullPath);
     // Starts decoding the pages of the atlas found first in the search paths, except those

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "eng/Engine.h"
+#include "eng/Files.h"
 #include "render/RenderState.h"
 #include "render/RenderSystem.h"
 #include "render/TextureUpload.h"
@@ -110,6 +112,7 @@ Handle<Texture> DecodedPicture::toTexture(const std::string& fullPath) const {
     }
     texture->pixelWidth_ = width;
     texture->pixelHeight_ = height;
+    texture->pixelsPerPoint_ = Engine::get().files().hostPictureDensity(fullPath);
     texture->path_ = fullPath;
     texture->opaque_ = opaque;
     return texture;

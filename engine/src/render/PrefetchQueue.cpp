@@ -6,6 +6,8 @@
 
 #include "eng/Log.h"
 #include "platform/Target.h"
+#include "eng/Engine.h"
+#include "eng/Files.h"
 #include "render/RenderState.h"
 
 namespace eng {
@@ -45,7 +47,8 @@ void PrefetchQueue::startNext() {
     }
     if (ahead >= kDecodedAhead) return;
     for (auto& job : jobs_) {
-        if (job->started) continue;
+        // A picture the host brings later waits for it; the frames go on asking.
+        if (job->started || Engine::get().files().isComing(job->fullPath)) continue;
         render::ensureImageLibrary();
         job->started = true;
         Job* raw = job.get();

@@ -20,7 +20,7 @@ bool Texture::isUploaded() const {
 }
 
 Size Texture::getContentSize() const {
-    float scale = Engine::get().view().getContentScaleFactor();
+    float scale = pixelsPerPoint_ > 0.0f ? pixelsPerPoint_ : Engine::get().view().getContentScaleFactor();
     if (scale <= 0.0f) scale = 1.0f;
     return {static_cast<float>(pixelWidth_) / scale, static_cast<float>(pixelHeight_) / scale};
 }
@@ -49,6 +49,7 @@ Handle<Texture> Texture::createRegion(const Handle<Texture>& page, int x, int y,
     Handle<Texture> region = makeObject<Texture>();
     region->pixelWidth_ = width;
     region->pixelHeight_ = height;
+    region->pixelsPerPoint_ = page->pixelsPerPoint_;
     region->page_ = page;
     const float pw = static_cast<float>(page->pixelWidth_), ph = static_cast<float>(page->pixelHeight_);
     region->pageRect_ = Rect(static_cast<float>(x) / pw, static_cast<float>(y) / ph,

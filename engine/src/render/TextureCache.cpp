@@ -93,6 +93,8 @@ void TextureCache::remove(const std::string& fullPath) {
     cache_.erase(fullPath);
 }
 
+bool TextureCache::holds(const std::string& folder, const std::string& name) { return atlases_->holds(folder, name); }
+
 bool TextureCache::contains(const std::string& fullPath) const {
     return cache_.count(fullPath) != 0 || prefetches_->contains(fullPath);
 }
