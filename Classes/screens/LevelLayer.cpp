@@ -27,6 +27,18 @@ constexpr float kRiseEaseRate = 3.0f;
 // A finger that moves less than this sideways still taps.
 constexpr float kDragThreshold = 10.0f;
 
+// A row let go while the finger still moved glides on and slows down: the speed falls by this
+// factor every second, and the glide ends below the slowest speed (points per second).
+constexpr float kFlingFriction = 4.0f;
+constexpr float kFlingSlowest = 20.0f;
+constexpr float kFlingFastest = 3000.0f;
+// A finger that rested this long before it lifted leaves the row where it is.
+constexpr float kFlingRestSeconds = 0.1f;
+// Each move's speed counts this much against the speed before it.
+constexpr float kFlingSmoothing = 0.5f;
+
+float now() { return static_cast<float>(eng::Engine::get().time()); }
+
 constexpr const char* kShowButtonsKey = "showLevelButtons";
 
 }  // namespace
@@ -97,6 +109,9 @@ void LevelLayer::createLevelButton(int index, int level, bool placeNow, bool atF
     button->setContentSize(eng::Size(side, side));
     button->setPosition(side * 0.5f + static_cast<float>(kShownAfterFirst - index) * side, 0.0f);
     button->initialize(level, level == nextToPlay, continued);
+    button->setProgress(level == nextToPlay ? LevelNode::Progress::Next
+                        : level <= saved    ? LevelNode::Progress::Cleared
+                                            : LevelNode::Progress::Locked);
     button->setVisible(false);
     addChild(button);
 
@@ -122,7 +137,7 @@ void LevelLayer::removeLevelButton(LevelNode* button) {
 }
 
 void LevelLayer::update(float dt) {
-    (void)dt;
+    glide(dt);
     if (levelButtons.size() <= static_cast<size_t>(kShownAfterFirst)) return;
     for (const auto& button : levelButtons) {
         if (button->getReady()) button->setPositionY(stairY(button->getPositionX()));
@@ -197,6 +212,10 @@ void LevelLayer::callback_start(int level) {
 bool LevelLayer::onTouchBegin(const eng::Touch& touch) {
     const eng::Vec2 local = toLocal(touch);
     lastTouchX = local.x;
+    // A finger on a gliding row catches it.
+    flingSpeed = 0.0f;
+    dragSpeed = 0.0f;
+    lastMoveTime = now();
     for (const auto& button : levelButtons) {
         if (button->getContinued()) continue;
         if (!button->isCollide(local)) continue;
@@ -213,10 +232,19 @@ void LevelLayer::onTouchMove(const eng::Touch& touch) {
     const float dx = local.x - lastTouchX;
     if (std::fabs(dx) < kDragThreshold) return;
     selectedLevel = 0;
+    const float time = now();
+    const float elapsed = time - lastMoveTime;
+    if (elapsed > 0.0f) dragSpeed = kFlingSmoothing * dragSpeed + (1.0f - kFlingSmoothing) * dx / elapsed;
+    lastMoveTime = time;
+    scrollBy(dx);
+    lastTouchX = local.x;
+}
 
+bool LevelLayer::scrollBy(float dx) {
+    if (levelButtons.empty()) return false;
     const float middle = getContentSize().width * 0.5f;
-    if (dx > 0.0f && levelButtons.front()->getPositionX() > middle) return;
-    if (dx < 0.0f && levelButtons.back()->getPositionX() < middle) return;
+    if (dx > 0.0f && levelButtons.front()->getPositionX() > middle) return false;
+    if (dx < 0.0f && levelButtons.back()->getPositionX() < middle) return false;
 
     LevelNode* previous = nullptr;
     for (const auto& button : levelButtons) {
@@ -224,7 +252,17 @@ void LevelLayer::onTouchMove(const eng::Touch& touch) {
         else button->setPositionX(previous->getPositionX() + previous->getContentSize().width);
         previous = button.get();
     }
-    lastTouchX = local.x;
+    return true;
+}
+
+void LevelLayer::glide(float dt) {
+    if (flingSpeed == 0.0f || dt <= 0.0f) return;
+    if (!scrollBy(flingSpeed * dt)) {
+        flingSpeed = 0.0f;
+        return;
+    }
+    flingSpeed *= std::exp(-kFlingFriction * dt);
+    if (std::fabs(flingSpeed) < kFlingSlowest) flingSpeed = 0.0f;
 }
 
 void LevelLayer::onTouchEnd(const eng::Touch& touch) {
@@ -238,5 +276,7 @@ void LevelLayer::onTouchEnd(const eng::Touch& touch) {
         if (button->getLevel() == selectedLevel && button->isCollide(local)) levelToStart = selectedLevel;
     }
     selectedLevel = 0;
+    const bool stillMoving = now() - lastMoveTime < kFlingRestSeconds;
+    if (levelToStart == 0 && stillMoving) flingSpeed = std::clamp(dragSpeed, -kFlingFastest, kFlingFastest);
     if (levelToStart > 0) callback_start(levelToStart);
 }

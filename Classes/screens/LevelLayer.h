@@ -50,6 +50,8 @@ public:
     // The row, left to right on screen: from the highest level to the lowest.
     const std::vector<eng::Handle<LevelNode>>& getLevelButtons() const { return levelButtons; }
     int getSelectedLevel() const { return selectedLevel; }
+    // The row's speed while it glides on after a flick (points per second, + to the right); 0 at rest.
+    float getFlingSpeed() const { return flingSpeed; }
 
     const char* typeName() const override { return "LevelLayer"; }
 
@@ -59,9 +61,16 @@ private:
     // Side of a button: one eighth of the screen width.
     float buttonSide() const;
     int levelCount() const;
+    // Moves the row sideways; false, and nothing moved, when it is at the end that way.
+    bool scrollBy(float dx);
+    // A frame of the glide after a flick.
+    void glide(float dt);
 
     int selectedLevel = 0;
     float stairHeight = 0.0f;
     float lastTouchX = 0.0f;
+    float lastMoveTime = 0.0f;
+    float dragSpeed = 0.0f;
+    float flingSpeed = 0.0f;
     std::vector<eng::Handle<LevelNode>> levelButtons;
 };

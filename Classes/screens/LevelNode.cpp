@@ -33,6 +33,17 @@ constexpr float kJumpSeconds = 0.7f;
 constexpr ChangeColorBy::Amount kFlashAmount{0.0f, 0.3f, 1.0f};
 constexpr float kFlashSeconds = 0.2f;
 
+constexpr const char* kClearedMark = "icon_confirm.png";
+constexpr const char* kLockedMark = "icon_lock.png";
+// The mark sits on the block's top face, where the actor stands on the next level's.
+constexpr float kMarkWidthOfWidth = 0.6f;
+constexpr float kMarkDropOfWidth = 0.22f;
+// A locked level's block and number are dimmed.
+constexpr eng::Color3 kLockedTint{120, 124, 150};
+constexpr uint8_t kLockedNumberOpacity = 150;
+// The light tick would vanish on the light block: it is drawn green, dark enough to stand out.
+constexpr eng::Color3 kClearedMarkTint{30, 150, 80};
+
 }  // namespace
 
 eng::Handle<LevelNode> LevelNode::create() { return eng::createObject<LevelNode>(); }
@@ -50,6 +61,36 @@ void LevelNode::describe(eng::Describer& out) const {
     out.field("level", level);
     out.field("ready", ready);
     out.field("continued", continued);
+    if (!continued) out.field("state", progressName(progress));
+}
+
+const char* LevelNode::progressName(Progress value) {
+    switch (value) {
+        case Progress::Cleared: return "cleared";
+        case Progress::Next: return "next";
+        case Progress::Locked: return "locked";
+    }
+    return "next";
+}
+
+void LevelNode::setProgress(Progress value) {
+    progress = value;
+    if (markSprite) markSprite->removeFromParent(true);
+    markSprite.reset();
+    if (continued || value == Progress::Next) return;
+    if (value == Progress::Locked) {
+        if (baseSprite) baseSprite->setColor(kLockedTint);
+        if (levelLabel) levelLabel->setOpacity(kLockedNumberOpacity);
+    }
+    markSprite = eng::Sprite::create(value == Progress::Cleared ? kClearedMark : kLockedMark);
+    if (!markSprite) return;  // the cache has said why; the block's look still tells locked ones
+    const float w = getContentSize().width;
+    const float pictureWidth = markSprite->getContentSize().width;
+    markSprite->setAnchorPoint({0.5f, 0.5f});
+    if (value == Progress::Cleared) markSprite->setColor(kClearedMarkTint);
+    if (pictureWidth > 0.0f) markSprite->setScale(kMarkWidthOfWidth * w / pictureWidth);
+    markSprite->setPosition(w * 0.5f, getContentSize().height - kMarkDropOfWidth * w);
+    addChild(markSprite);
 }
 
 void LevelNode::initialize(int levelNumber, bool current, bool isContinued) {

@@ -13,6 +13,12 @@
 
 class LevelNode : public eng::Node {
 public:
+    // Where the player stands with the level; each is drawn so that it reads without colour: a
+    // cleared level bears a tick, the next to play the actor, a locked one a padlock on a dimmed
+    // block.
+    enum class Progress { Cleared, Next, Locked };
+    static const char* progressName(Progress progress);
+
     static eng::Handle<LevelNode> create();
 
     ~LevelNode() override;
@@ -34,6 +40,10 @@ public:
     bool isCollide(const eng::Vec2& point) const;
     // Pops the number up; the level selection calls it when the button's entrance ends.
     void showLevelNode();
+    // Marks the button after initialize(); the placeholder keeps no mark.
+    void setProgress(Progress progress);
+    Progress getProgress() const { return progress; }
+    eng::Sprite* getMarkSprite() const { return markSprite.get(); }
 
     void initCollideRect();
     void createBaseNode(bool continued);
@@ -64,4 +74,6 @@ private:
     eng::Handle<eng::Sprite> baseSprite;
     eng::Handle<eng::Label> levelLabel;
     eng::Handle<ActorNode> actorNode;
+    Progress progress = Progress::Next;
+    eng::Handle<eng::Sprite> markSprite;
 };

@@ -144,6 +144,14 @@ def house():
     return roof + body + door
 
 
+def lock():
+    # A padlock: the level selection marks the levels not open yet with it.
+    shackle = stroked(f"M{C - 6} {C - 1} V{C - 5.5} A6 6 0 0 1 {C + 6} {C - 5.5} V{C - 1}", LINE)
+    body = f'<rect x="{C - 9.5}" y="{C - 1.5}" width="19" height="14" rx="3" fill="{GLYPH}"/>'
+    keyhole = circle(C, C + 4.5, 2.2, fill=style.INK) + f'<rect x="{C - 0.9}" y="{C + 4.5}" width="1.8" height="4.5" fill="{style.INK}"/>'
+    return shackle + body + keyhole
+
+
 UPSIDE_DOWN = f"rotate(180 {C} {C})"
 
 PICTURES = [
@@ -163,6 +171,7 @@ PICTURES = [
     Picture("icon_rate.png", SIZE, SIZE, icon(star())),
     Picture("icon_more.png", SIZE, SIZE, icon(more())),
     Picture("icon_exit.png", SIZE, SIZE, icon(house(), transform=UPSIDE_DOWN)),
+    Picture("icon_lock.png", SIZE, SIZE, icon(lock())),
     # The message button's icons are tinted black by the game, so they are plain white glyphs.
     Picture("icon_ok.png", SIZE, SIZE, lambda svg: svg.add(check())),
     Picture("icon_close.png", SIZE, SIZE, lambda svg: svg.add(cross(C, C, 8.5, LINE + 0.8))),

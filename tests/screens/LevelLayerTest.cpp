@@ -336,3 +336,96 @@ TEST(LevelLayer, TouchesAreTakenInTheLayersOwnSpace) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where the row stands: the x of the button of the highest level shown.
+float rowX(const Row& row) { return row.layer->getLevelButtons().front()->getPositionX() +
+                                    static_cast<float>(row.layer->getLevelButtons().front()->getLevel()) * kSide; }
+
+// A flick: a quick drag, let go while still moving, glides on and slows to a stop; a finger that
+// rested before it lifted leaves the row where it is; a touch on the gliding row catches it.
+TEST(LevelLayer, AFlickGlidesOnAndSlowsDownARestingLiftDoesNot) {
+    Row row(40);
+    row.enter();
+    eng::Vec2 p(kW / 2, kH / 2);
+    row.down(p);
+    for (int i = 0; i < 6; ++i) row.move(p += eng::Vec2(15, 0));
+    row.up(p);
+    const float lifted = rowX(row);
+    ASSERT_GT(row.layer->getFlingSpeed(), 100.0f) << "a quick drag let go while moving glides";
+    flowtest::frames(10);
+    const float speedLater = row.layer->getFlingSpeed();
+    EXPECT_GT(rowX(row), lifted + 10.0f) << "the row moved on after the finger lifted";
+    EXPECT_LT(speedLater, 900.0f * 0.75f) << "and slows down";
+    flowtest::run(3.0f);
+    EXPECT_EQ(row.layer->getFlingSpeed(), 0.0f) << "the glide comes to an end";
+    expectContiguous(*row.layer);
+
+    // The same drag with a rest before the lift.
+    row.down(p);
+    for (int i = 0; i < 6; ++i) row.move(p += eng::Vec2(-15, 0));
+    flowtest::run(0.3f);
+    row.up(p);
+    EXPECT_EQ(row.layer->getFlingSpeed(), 0.0f);
+
+    // A touch on a gliding row stops it where it is.
+    row.down(p);
+    for (int i = 0; i < 6; ++i) row.move(p += eng::Vec2(15, 0));
+    row.up(p);
+    ASSERT_NE(row.layer->getFlingSpeed(), 0.0f);
+    row.down(p);
+    const float caught = rowX(row);
+    flowtest::frames(10);
+    EXPECT_EQ(row.layer->getFlingSpeed(), 0.0f);
+    EXPECT_FLOAT_EQ(rowX(row), caught);
+    row.up(p);
+}
+
+// A flick towards level 1 stops at the row's end as a drag does.
+TEST(LevelLayer, AFlickStopsAtTheEndOfTheRow) {
+    Row row(3);
+    row.enter();
+    eng::Vec2 p(kW / 2, kH / 2);
+    row.down(p);
+    for (int i = 0; i < 8; ++i) row.move(p += eng::Vec2(-30, 0));
+    row.up(p);
+    flowtest::run(3.0f);
+    EXPECT_EQ(row.layer->getFlingSpeed(), 0.0f);
+    ASSERT_NE(row.button(1), nullptr);
+    EXPECT_GE(row.button(1)->getPositionX(), kW * 0.5f - kSide) << "level 1 went past the middle";
+    expectContiguous(*row.layer);
+}
+
+// Cleared, next and locked buttons each bear their own mark, whatever the progress; a reset
+// leaves only level 1 open.
+TEST(LevelLayer, EachButtonShowsWhetherItIsClearedNextOrLocked) {
+    struct Case {
+        int saved;
+        int level;
+        LevelNode::Progress progress;
+        const char* mark;
+    };
+    const Case cases[] = {
+        {0, 1, LevelNode::Progress::Next, nullptr},      {0, 2, LevelNode::Progress::Locked, "icon_lock.png"},
+        {5, 4, LevelNode::Progress::Cleared, "icon_confirm.png"}, {5, 6, LevelNode::Progress::Next, nullptr},
+        {5, 7, LevelNode::Progress::Locked, "icon_lock.png"},     {113, 113, LevelNode::Progress::Next, nullptr},
+        {113, 110, LevelNode::Progress::Cleared, "icon_confirm.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "saved " << c.saved << ", level " << c.level);
+        Row row(c.saved, c.level);
+        LevelNode* button = row.button(c.level);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->getProgress(), c.progress);
+        if (!c.mark) {
+            EXPECT_EQ(button->getMarkSprite(), nullptr);
+        } else {
+            ASSERT_NE(button->getMarkSprite(), nullptr);
+            EXPECT_EQ(button->getMarkSprite()->getTexture()->getPath().find(c.mark) != std::string::npos, true);
+        }
+        EXPECT_EQ(button->getActorNode() != nullptr, c.progress == LevelNode::Progress::Next);
+    }
+}
+
+}  // namespace
