@@ -32,6 +32,13 @@ protected:
     }
 };
 
+// A normal level of three groups and a loop level whose groups stand close around each other;
+// the touches and drops below aim at their slots.
+const std::vector<int> kThreeGroupLevel = {20010614, 82020513, 12020514, 12020413, 12020414, 82020315,
+                                           85030314, 15030213, 15030212, 15030113, 85030112, 30010013};
+const std::vector<int> kCloseLoopLevel = {50010211, 85020310, 15020311, 15020412, 15020413, 85020514, 82030415,
+                                          12030416, 12030317, 82030316, 81040215, 11040314, 11040213, 81040212};
+
 // Two groups whose pieces stand one slot height apart in the same column: the side faces of the
 // upper piece (behind) reach over the top face of the lower one (in front). Group 2 behind at
 // (4, 17) and (4, 18), group 3 in front at (4, 15) and (4, 16), and a hidden support of group 4
@@ -143,8 +150,8 @@ TEST_F(BoardDragTest, WherePiecesOverlapTheTouchLiftsThePieceDrawnInFront) {
     for (const Case& c : cases) EXPECT_EQ(liftedBy(c.point), c.group) << c.what;
 }
 
-TEST_F(BoardDragTest, FrontOfAJointOnLevelFiveLiftsItsOwnGroup) {
-    playableBoard(5);
+TEST_F(BoardDragTest, FrontOfAJointOnACloseLoopLiftsItsOwnGroup) {
+    playableBoard(addLevel(LevelData::LEVEL_LOOP, kCloseLoopLevel));
     putHome(3);
     putHome(4);
     // The joint of group 4 at (2, 15) stands in front of group 3's pieces, whose sides hang
@@ -249,9 +256,9 @@ TEST_F(BoardDragTest, DropIntoItsOwnFormerSlotsSnaps) {
 }
 
 TEST_F(BoardDragTest, ASettledTileHoldsItsSlotWhicheverTileIsListedThereFirst) {
-    // Level 4: group 3 is dropped one step right of home, so its joint (3, 14) lands on the home
-    // slot (3, 15) of group 2's joint, which is still in the band.
-    playableBoard(4);
+    // Group 3 is dropped one step right of home, so its joint (3, 14) lands on the home slot
+    // (3, 15) of group 2's joint, which is still in the band.
+    playableBoard(addLevel(LevelData::LEVEL_NORMAL, kThreeGroupLevel));
     TileNode* joint2 = board->getAllTiles()[5].get();
     TileNode* joint3 = board->getAllTiles()[6].get();
     ASSERT_EQ((SlotCoord{joint2->getSlotX(), joint2->getSlotY()}), (SlotCoord{3, 15}));

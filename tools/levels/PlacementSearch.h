@@ -5,6 +5,7 @@
 // group, a joint, begin, end or check point touching too many group points, a path too short to
 // reach the end or a check point) cut a branch at once; every complete candidate is judged by
 // the path check itself. The solver walks the whole tree, the model player a random branch.
+// Jump pieces are not modelled: the level rules allow none.
 #pragma once
 
 #include <compare>

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double kWidth = 760, kPanelHeight = 220, kLeft = 52, kRight = 16, kTop = 28, kGap = 52;
+constexpr double kWidth = 760, kPanelHeight = 220, kLeft = 52, kRight = 16, kTop = 28, kGap = 64;
 constexpr const char* kNormalColour = "#2b6cd2";
 constexpr const char* kLoopColour = "#d2452b";
 constexpr const char* kMultiBeginColour = "#2f9e44";
@@ -68,12 +68,20 @@ std::string drawRamp(const std::vector<LevelRamp>& levels) {
     }
     const Panel dPanel{kTop, topD, "D: log10 of the model player's mean bridges put down (bar: 10th to 90th percentile)", ""};
     const Panel sPanel{kTop + kPanelHeight + kGap, topSolutions, "Accepted placements of the bridges", "1e"};
-    const double height = sPanel.y0 + kPanelHeight + 40;
+    const double height = sPanel.y0 + kPanelHeight + 56;
 
     std::string svg = format("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" "
                              "font-family=\"sans-serif\">\n<rect width=\"100%%\" height=\"100%%\" fill=\"white\"/>\n",
                              kWidth, height);
     svg += dPanel.frame(count) + sPanel.frame(count);
+    const RampFigures f = TableRamp::figures(levels);
+    svg += format("<text x=\"%.0f\" y=\"%.0f\" font-size=\"11\">rank correlation of D with the level number "
+                  "%.3f, %zu spikes, %d drops of more than %.1f, the last %d hold %d of the %d highest D</text>\n",
+                  kLeft, kTop + kPanelHeight + 26, f.rankCorrelation, f.spikes.size(), f.bigDrops, TableRamp::kBigDrop,
+                  TableRamp::kLastLevels, f.lastTenAmongHardest, TableRamp::kLastLevels);
+    svg += format("<text x=\"%.0f\" y=\"%.0f\" font-size=\"11\">%zu levels with more than %lld accepted placements"
+                  "</text>\n",
+                  kLeft, sPanel.y0 + kPanelHeight + 26, f.manySolutions.size(), TableRamp::kFewSolutions);
     for (const LevelRamp& l : levels) {
         const double x = dPanel.x(l.number, count);
         const char* colour = colourOf(l.kind);
@@ -82,7 +90,7 @@ std::string drawRamp(const std::vector<LevelRamp>& levels) {
         svg += format("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"2.6\" fill=\"%s\"/>\n", x, dPanel.y(l.difficulty.d), colour);
         const double solutions = std::log10(static_cast<double>(std::max(1LL, l.solutions)));
         svg += format("<rect x=\"%.1f\" y=\"%.1f\" width=\"3\" height=\"%.1f\" fill=\"%s\"/>\n", x - 1.5,
-                      sPanel.y(solutions), sPanel.y(0) - sPanel.y(solutions) + 0.5, colour);
+                      sPanel.y(solutions) - 2, sPanel.y(0) - sPanel.y(solutions) + 2, colour);
     }
     const double legendY = height - 12;
     const char* names[] = {"normal", "loop", "multi-begin"};

@@ -38,7 +38,7 @@ bool TableRamp::isGiven(int number) {
 }
 
 double TableRamp::targetDifficulty(int number) {
-    constexpr double kFirst = 1.1, kRampTop = 3.0, kStepTop = 3.5, kStepRise = 0.05;
+    constexpr double kFirst = 1.1, kRampTop = 3.0, kStepTop = 3.7, kStepRise = 0.1;
     constexpr int kRampEnd = LevelChecker::kLevelCount - kLastLevels;
     if (number <= kRampEnd) return kFirst + (kRampTop - kFirst) * (number - 1) / (kRampEnd - 1);
     return kStepTop + kStepRise * (number - kRampEnd - 1);
