@@ -63,8 +63,11 @@ bool BoardDrag::touchBegin(const eng::Vec2& parentPoint) {
     const TileNode* touched = getTouchedTile(point);
     if (!touched) return false;
     const int group = touched->getGroup();
+    liftedFrom.clear();
     for (const auto& member : state.movableTiles) {
         if (member->getGroup() != group) continue;
+        liftedFrom.push_back({member, member->getPosition(), member->getSlotX(), member->getSlotY(),
+                              member->getMoving(), member->getLocalZOrder()});
         member->setLocalZOrder(member->getLocalZOrder() + kLiftZOrder);
         member->setMoving(true);
         AudioManager::getInstance()->playAudio(AudioManager::SOUND_PICKUP);
@@ -103,6 +106,8 @@ void BoardDrag::touchEnd(const eng::Vec2&) {
     }
     // A handler of NotificationNames::kClearLevel may let go of the board while we are still in here.
     eng::Handle<GroundNode> keep(&board);
+    state.drops.push_back(std::move(liftedFrom));
+    liftedFrom.clear();
     if (isPossibleSnap(pickedGroup)) {
         snapTiles(pickedGroup);
         AudioManager::getInstance()->playAudio(AudioManager::SOUND_DROP);

@@ -51,4 +51,6 @@ private:
     eng::Vec2 dragOffset;
     eng::Vec2 dragLow;
     eng::Vec2 dragHigh;
+    // The lifted group as it lay before the lift; it becomes a drop of the board's history.
+    BoardState::DropRecord liftedFrom;
 };

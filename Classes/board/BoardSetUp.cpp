@@ -43,28 +43,39 @@ void BoardSetUp::spawnTiles(int level) {
     }
 }
 
+eng::Handle<TileNode> BoardSetUp::makePiece(const GridNode& slot, int index, TileKinds::TILETYPE shownType) const {
+    const auto color = static_cast<TileKinds::COLORTYPE>(state.levelData->getColorType(index));
+    eng::Handle<TileNode> made = TileNode::create();
+    made->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    made->setContentSize(state.tileSize);
+    made->setGridX(1);
+    made->setGridY(1);
+    made->setGroup(state.levelData->getTileGroup(index));
+    made->setGroupPoint(state.levelData->isGroupRoot(index));
+    made->setSlotX(slot.getSlotX());
+    made->setSlotY(slot.getSlotY());
+    made->setBaseZorder(kTileBaseZOrder);
+    made->setPosition(slot.getPosition());
+    made->initialize(shownType, color, state.levelData->getTileFloor(index));
+    return made;
+}
+
+eng::Handle<TileNode> BoardSetUp::spawnHintOutline(const TileNode& piece) {
+    if (!state.levelData) return nullptr;
+    const int index = piece.getIndex();
+    GridNode* home = board.getGridNode(state.levelData->getSlotX(index), state.levelData->getSlotY(index));
+    if (!home) return nullptr;
+    eng::Handle<TileNode> outline = makePiece(*home, index, TileKinds::TILE_HINT);
+    outline->setMoving(false);
+    outline->setIndex(-1);
+    board.addChild(outline, kTileBaseZOrder + board.tileZOrder(&piece, home));
+    return outline;
+}
+
 TileNode* BoardSetUp::spawnTile(GridNode* slot, int index) {
     const auto type = static_cast<TileKinds::TILETYPE>(state.levelData->getTileType(index));
-    const auto color = static_cast<TileKinds::COLORTYPE>(state.levelData->getColorType(index));
-    const int floor = state.levelData->getTileFloor(index);
     const int group = state.levelData->getTileGroup(index);
-    const bool groupRoot = state.levelData->isGroupRoot(index);
-
-    auto makeTile = [&](TileKinds::TILETYPE shownType) {
-        eng::Handle<TileNode> made = TileNode::create();
-        made->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-        made->setContentSize(state.tileSize);
-        made->setGridX(1);
-        made->setGridY(1);
-        made->setGroup(group);
-        made->setGroupPoint(groupRoot);
-        made->setSlotX(slot->getSlotX());
-        made->setSlotY(slot->getSlotY());
-        made->setBaseZorder(kTileBaseZOrder);
-        made->setPosition(slot->getPosition());
-        made->initialize(shownType, color, floor);
-        return made;
-    };
+    auto makeTile = [&](TileKinds::TILETYPE shownType) { return makePiece(*slot, index, shownType); };
 
     eng::Handle<TileNode> tile = makeTile(type);
     tile->setVisible(false);

@@ -14,12 +14,16 @@ public:
 
     void spawnTiles(int level);
     TileNode* spawnTile(GridNode* slot, int index);
+    // A white outline of `piece` in its home slot, added to the board and shown at once.
+    eng::Handle<TileNode> spawnHintOutline(const TileNode& piece);
     void mixTiles();
     // Lets every tile fly in from below the screen; the board opens when all have landed.
     void showTiles();
     void showTilesDone();
 
 private:
+    // A piece of the level's tile `index` in `slot`, drawn as `shownType`, not yet on the board.
+    eng::Handle<TileNode> makePiece(const GridNode& slot, int index, TileKinds::TILETYPE shownType) const;
     // Counts the tiles that have flown in; the last one opens the board.
     void tileLanded();
     // Where the shuffle puts a group's lowest tile: random in the band, the group inside the width.

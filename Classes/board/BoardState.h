@@ -15,6 +15,15 @@
 struct BoardState {
     using TileList = std::vector<eng::Handle<TileNode>>;
     using GridList = std::vector<eng::Handle<GridNode>>;
+    // A piece as it lay before it was lifted.
+    struct PieceState {
+        eng::Handle<TileNode> tile;
+        eng::Vec2 position;
+        int slotX = 0, slotY = 0;
+        bool moving = false;
+        int zOrder = 0;
+    };
+    using DropRecord = std::vector<PieceState>;
 
     // Groups from this number on may be static: the end group of such a level never moves.
     static constexpr int kStaticEndGroup = 6;
@@ -34,6 +43,10 @@ struct BoardState {
     TileList outlineTiles;
     TileList allTiles;
     TileList orderedTiles;
+    // Every drop of this board, the last one last, as its group lay before the lift.
+    std::vector<DropRecord> drops;
+    // The group whose home outline shows, 0 while none does.
+    int hintGroup = 0;
     LevelData* levelData = nullptr;
     eng::Handle<ActorNode> actorNode;
     eng::Handle<eng::Sprite> guideNode;

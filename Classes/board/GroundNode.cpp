@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "AudioManager.h"
 #include "BoardClearSequence.h"
 #include "BoardDrag.h"
 #include "BoardSetUp.h"
@@ -64,6 +65,7 @@ void GroundNode::describe(eng::Describer& out) const {
     out.field("level", state.levelNumber());
     out.field("clearedLevel", state.clearedLevel);
     out.field("boardLocked", state.boardLocked);
+    out.field("hintGroup", state.hintGroup);
     out.field("pickedGroup", drag.getPickedGroup());
     std::vector<int> order;
     order.reserve(state.orderedTiles.size());
@@ -394,6 +396,87 @@ TileNode* GroundNode::getTouchedTile(const eng::Vec2& point) const { return drag
 bool GroundNode::touchBegin(const eng::Vec2& point) { return drag.touchBegin(point); }
 void GroundNode::touchMove(const eng::Vec2& point) { drag.touchMove(point); }
 void GroundNode::touchEnd(const eng::Vec2& point) { drag.touchEnd(point); }
+
+// =============================================================================================
+// help for a stuck player
+// =============================================================================================
+
+namespace {
+
+// How long a hint's outline shows, and its fades.
+constexpr float kHintSeconds = 2.0f;
+constexpr float kHintFadeSeconds = 0.3f;
+constexpr const char* kHintKey = "hideHint";
+
+}  // namespace
+
+int GroundNode::undoableDrops() const { return state.clearedLevel ? 0 : static_cast<int>(state.drops.size()); }
+
+bool GroundNode::undoLastDrop() {
+    // A lifted or sliding group finishes first.
+    if (undoableDrops() == 0 || state.boardLocked || drag.getPickedGroup() != 0) return false;
+    const BoardState::DropRecord last = std::move(state.drops.back());
+    state.drops.pop_back();
+    for (const BoardState::PieceState& piece : last) {
+        piece.tile->setPosition(piece.position);
+        piece.tile->setSlotX(piece.slotX);
+        piece.tile->setSlotY(piece.slotY);
+        piece.tile->setMoving(piece.moving);
+        piece.tile->setLocalZOrder(piece.zOrder);
+    }
+    AudioManager::getInstance()->playAudio(AudioManager::SOUND_DROP);
+    return true;
+}
+
+bool GroundNode::isGroupHome(int group) const {
+    if (!state.levelData) return false;
+    for (const auto& tile : state.movableTiles) {
+        if (tile->getGroup() != group) continue;
+        const int index = tile->getIndex();
+        if (tile->getMoving() || tile->getSlotX() != state.levelData->getSlotX(index) ||
+            tile->getSlotY() != state.levelData->getSlotY(index))
+            return false;
+    }
+    return true;
+}
+
+int GroundNode::showHint() {
+    if (state.clearedLevel || !state.levelData) return 0;
+    int group = 0;
+    for (const auto& tile : state.movableTiles) {
+        if (state.isStaticGroup(tile->getGroup()) || isGroupHome(tile->getGroup())) continue;
+        group = tile->getGroup();
+        break;
+    }
+    clearHint();
+    if (group == 0) return 0;
+    for (const auto& tile : state.movableTiles) {
+        if (tile->getGroup() != group) continue;
+        eng::Handle<TileNode> outline = setUp.spawnHintOutline(*tile);
+        if (!outline) continue;
+        outline->hideTile(true);
+        outline->showTile();
+        hintOutlines.push_back(outline);
+    }
+    state.hintGroup = group;
+    scheduleOnce([this](float) { clearHint(); }, kHintSeconds, kHintKey);
+    return group;
+}
+
+void GroundNode::clearHint() {
+    unschedule(kHintKey);
+    for (const auto& outline : hintOutlines) {
+        outline->hideTile(false);
+        TileNode* raw = outline.get();
+        outline->runAction(eng::Sequence::create({eng::Delay::create(kHintFadeSeconds),
+                                                  eng::Call::create([raw] {
+                                                      eng::Handle<TileNode> keep(raw);  // its own action ends it
+                                                      raw->removeFromParent(true);
+                                                  })}));
+    }
+    hintOutlines.clear();
+    state.hintGroup = 0;
+}
 bool GroundNode::isPossibleSnap(int group) const { return drag.isPossibleSnap(group); }
 void GroundNode::snapTiles(int group) { drag.snapTiles(group); }
 void GroundNode::snapTilesDone() { drag.snapTilesDone(); }

@@ -147,6 +147,20 @@ public:
     void clearActorArrived();
     void clearLevelEvent();
     void clearLevelEventDone(float elapsed);
+    // ---- help for a stuck player ----------------------------------------------------------------
+    // Takes back the last drop of this board: its group lies again where it lay before it was
+    // lifted (position, slots, settled or not, drawing order). False, and nothing changes, while a
+    // group is lifted or sliding, once the level is cleared, or when no drop is left.
+    bool undoLastDrop();
+    // The drops of this level that can still be taken back (none once it is cleared).
+    int undoableDrops() const;
+    // Shows, for a moment, the home outline of the first group in level order (the order of the
+    // path) that is not home; its number, or 0 when every group is home or the board is not in play.
+    int showHint();
+    int getHintGroup() const { return state.hintGroup; }
+    // Whether every piece of the group lies settled in its own home slot.
+    bool isGroupHome(int group) const;
+
     // A tap during the clear walk or the fly-out: straight to the popup. False when no clear runs.
     bool skipClearSequence() { return clearSequence.skip(); }
     bool isClearSequenceRunning() const { return clearSequence.isRunning(); }
@@ -179,6 +193,9 @@ public:
 private:
     // The rules' view of the tiles as they are now.
     BoardPathCheck pathCheck() const;
+    void clearHint();
+
+    BoardState::TileList hintOutlines;
 
     BoardState state;
     BoardClearSequence clearSequence{*this, state};

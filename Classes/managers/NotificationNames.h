@@ -30,6 +30,10 @@ inline constexpr const char* kShowExitconfirm = "SHOW_EXITCONFIRM";
 inline constexpr const char* kShowAllclearmessage = "SHOW_ALLCLEARMESSAGE";
 inline constexpr const char* kShowPrevlevelmessage = "SHOW_PREVLEVELMESSAGE";
 inline constexpr const char* kShowCustommessage = "SHOW_CUSTOMMESSAGE";
+// The HUD's undo control was tapped.
+inline constexpr const char* kUndoDrop = "UNDO_DROP";
+// The HUD's hint control was tapped.
+inline constexpr const char* kShowHint = "SHOW_HINT";
 // The application's own: the frame changed size (a window resized, a phone turned).
 inline constexpr const char* kFrameResized = "FRAME_RESIZED";
 // A manager's change did not reach the disk; integer object: eng::Settings::SaveProblem.

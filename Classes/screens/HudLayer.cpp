@@ -1,8 +1,10 @@
 #include "HudLayer.h"
 
 #include "GameConstants.h"
+#include "NotificationNames.h"
 #include "StringManager.h"
 #include "eng/Actions.h"
+#include "eng/Engine.h"
 
 namespace {
 
@@ -21,6 +23,10 @@ constexpr float kTitleFadeOutSeconds = 0.5f;
 constexpr float kTitleHideSeconds = 0.2f;
 // Level 4 needs no lasting hint: its title leaves by itself.
 constexpr int kSelfHidingLevel = 4;
+// The help controls are the corner buttons' size, and stand as far in from the bottom corners.
+constexpr float kHelpSideOfHeight = 0.07f;
+constexpr float kHelpInset = 0.8f;
+
 constexpr float kSelfHidingHoldSeconds = 4.0f;
 
 }  // namespace
@@ -40,14 +46,55 @@ void HudLayer::onInitialize(LAYERTYPE type, int level) {
     setLayerType(type);
     createLevelNode(level);
     createCommentNode(level);
+    createHelpButtons();
+}
+
+// The two controls mirror the corner buttons at the bottom of the screen, where the board keeps
+// clear of them (CornerButtons::bandHeight).
+void HudLayer::createHelpButtons() {
+    const eng::Size& size = getContentSize();
+    const float side = kHelpSideOfHeight * size.height;
+    const float y = kHelpInset * side;
+    auto make = [&](IconButtonNode::BUTTONTYPE type, float x, const char* role) {
+        eng::Handle<IconButtonNode> button = IconButtonNode::create();
+        if (!button) return button;
+        button->setAnchorPoint({0.5f, 0.5f});
+        button->setContentSize(eng::Size(side, side));
+        button->setPosition(x, y);
+        button->initialize(type, true);
+        button->setRole(role);
+        addChild(button);
+        return button;
+    };
+    undoButton = make(IconButtonNode::ICON_UNDO, kHelpInset * side, "undo");
+    hintButton = make(IconButtonNode::ICON_HINT, size.width - kHelpInset * side, "hint");
+    setUndoAvailable(false);
+}
+
+void HudLayer::setUndoAvailable(bool available) {
+    undoAvailable = available;
+    if (undoButton) undoButton->setDimmed(!available);
 }
 
 bool HudLayer::onTouchBegin(const eng::Touch& touch) {
-    (void)touch;
-    return false;
+    const eng::Vec2 local = toLocal(touch);
+    pressed = nullptr;
+    if (undoAvailable && undoButton && undoButton->getBoundingBox().containsPoint(local)) pressed = undoButton.get();
+    else if (hintButton && hintButton->getBoundingBox().containsPoint(local)) pressed = hintButton.get();
+    if (!pressed) return false;
+    pressed->select();
+    return true;
 }
 
-void HudLayer::onTouchEnd(const eng::Touch& touch) { (void)touch; }
+void HudLayer::onTouchEnd(const eng::Touch& touch) {
+    IconButtonNode* button = pressed;
+    pressed = nullptr;
+    if (!button) return;
+    button->unselect();
+    if (!button->getBoundingBox().containsPoint(toLocal(touch))) return;
+    eng::Engine::get().notifications().post(button == undoButton.get() ? NotificationNames::kUndoDrop
+                                                                        : NotificationNames::kShowHint);
+}
 
 void HudLayer::createLevelNode(int level) {
     removeLevelNode();

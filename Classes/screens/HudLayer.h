@@ -1,9 +1,12 @@
 // The heads-up display over the board: the level number near the top and, on the levels that
-// teach something, a short tutorial title under it. It never takes a touch.
+// teach something, a short tutorial title under it; in the bottom corners, the help for a stuck
+// player: undo (left), dimmed while there is no drop to take back, and hint (right). Only those
+// two take touches; a tap on one posts "UNDO_DROP" or "SHOW_HINT".
 #pragma once
 
 #include <string>
 
+#include "IconButtonNode.h"
 #include "LayerBase.h"
 #include "eng/Label.h"
 
@@ -18,9 +21,14 @@ public:
 
     // Records the type and builds the level label, then the title label under it.
     void onInitialize(LAYERTYPE type, int level);
-    // Always false: every touch goes on to the screens below.
+    // True only for a touch on the undo (while it can take a drop back) or the hint control.
     bool onTouchBegin(const eng::Touch& touch);
     void onTouchEnd(const eng::Touch& touch);
+    // Lit when the board has a drop to take back, dimmed otherwise.
+    void setUndoAvailable(bool available);
+    bool isUndoAvailable() const { return undoAvailable; }
+    IconButtonNode* getUndoButton() const { return undoButton.get(); }
+    IconButtonNode* getHintButton() const { return hintButton.get(); }
 
     void createLevelNode(int level);
     void removeLevelNode();
@@ -47,4 +55,9 @@ public:
 private:
     eng::Handle<eng::Label> levelLabel;
     eng::Handle<eng::Label> titleLabel;
+    void createHelpButtons();
+    eng::Handle<IconButtonNode> undoButton;
+    eng::Handle<IconButtonNode> hintButton;
+    IconButtonNode* pressed = nullptr;
+    bool undoAvailable = false;
 };

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "AudioManager.h"
+#include "GroundNode.h"
 #include "LevelManager.h"
 #include "MessageFlow.h"
 #include "NotificationNames.h"
@@ -115,6 +116,8 @@ void MainScene::registerNotifications() {
         {NotificationNames::kShowPrevlevelmessage, &MainScene::onShowPrevLevelMessage},
         {NotificationNames::kShowCustommessage, &MainScene::onShowCustomMessage},
         {NotificationNames::kProgressNotSaved, &MainScene::onProgressNotSaved},
+        {NotificationNames::kUndoDrop, &MainScene::onUndoDrop},
+        {NotificationNames::kShowHint, &MainScene::onShowHint},
         {NotificationNames::kFrameResized, &MainScene::onFrameResized},
     };
     eng::Notifications& notes = engine().notifications();
@@ -299,6 +302,7 @@ void MainScene::onClearLevel(const eng::NoteObject& object) {
     playLayer->doneForTutorial();
     awaitingNextBoard = true;
     settleCornerButtons();
+    refreshUndo();
 }
 
 void MainScene::onClearLevelDone(const eng::NoteObject& object) {
@@ -344,6 +348,7 @@ void MainScene::onDoneForNextLevel(const eng::NoteObject&) {
     playLayer->readyForTutorial(level);
     awaitingNextBoard = false;
     settleCornerButtons();
+    refreshUndo();
 }
 
 // On the title there is nothing to step back to; the back button is away there.
@@ -386,6 +391,26 @@ void MainScene::onExitToForceMainCallback() {
 void MainScene::describe(eng::Describer& out) const {
     eng::Node::describe(out);
     out.field("touchOwner", touchOwner);
+}
+
+// ================================================================================================
+// Help for a stuck player: the HUD asks, the board answers
+// ================================================================================================
+
+void MainScene::onUndoDrop(const eng::NoteObject&) {
+    if (isStaying(playLayer.get())) playLayer->undoLastDrop();
+    refreshUndo();
+}
+
+// After every touch and every change of board: the HUD's undo is lit while a drop can be taken back.
+void MainScene::refreshUndo() {
+    if (!hudLayer) return;
+    const GroundNode* board = playLayer ? playLayer->getGroundNode() : nullptr;
+    hudLayer->setUndoAvailable(board && board->undoableDrops() > 0);
+}
+
+void MainScene::onShowHint(const eng::NoteObject&) {
+    if (isStaying(playLayer.get())) playLayer->showHint();
 }
 
 // ================================================================================================
@@ -447,6 +472,7 @@ void MainScene::onTouchEnded(const eng::Touch& touch) {
         if (cornerButtons.backButtonUnder(location)) onExitGame();
     }
     touchOwner = 0;
+    refreshUndo();
 }
 
 // The back key answers for the screens that stay: a second quick press while one screen slides

@@ -132,6 +132,9 @@ public:
     // Integer object: the settings store's SaveProblem. The player is told once a run, when no
     // other box is up (else as soon as that one has gone).
     void onProgressNotSaved(const eng::NoteObject& object = {});
+    // The HUD's undo and hint, for the board.
+    void onUndoDrop(const eng::NoteObject& object = {});
+    void onShowHint(const eng::NoteObject& object = {});
     void onShowMessageBox();
     // Slides the box out without running either of its callbacks.
     void onCloseMessageBox();
@@ -204,6 +207,7 @@ private:
     void openMessage(const MessageFlow& flow, const std::string& text = {});
     // The message box, the board, its HUD and its popup slide out.
     void leaveBoard();
+    void refreshUndo();
     // Shows the notice of a save problem that waits, unless a message box is still there.
     void tellWaitingSaveProblem();
 

@@ -17,14 +17,17 @@ constexpr float kBoardHeightOfWidth = 1.3f;
 // below the board.
 constexpr float kLowestBlockOfWidth = 0.0578f;
 
-// Where the board stands: as wide as the screen and centred, unless the corner buttons would
-// cover its top; then it moves down, and where the screen is too short for that (a tablet, a
-// screen on its side) it becomes narrower.
+// Where the board stands: as wide as the screen and centred, between the corner buttons' band at
+// the top and the HUD's help controls in a band as high at the bottom. Where it would reach into
+// a band it moves away from it, and where the screen is too short for both (the design's own
+// shape, a tablet, a screen on its side) it becomes narrower.
 eng::Rect boardPlace(const eng::Size& screen) {
-    const float top = screen.height - CornerButtons::bandHeight(screen.height);
-    const float width = std::min(screen.width, top / (kBoardHeightOfWidth + kLowestBlockOfWidth));
+    const float band = CornerButtons::bandHeight(screen.height);
+    const float top = screen.height - band;
+    const float width = std::min(screen.width, (top - band) / (kBoardHeightOfWidth + kLowestBlockOfWidth));
     const float height = kBoardHeightOfWidth * width;
-    const float centreY = std::min(screen.height * 0.5f, top - height * 0.5f);
+    const float lowest = band + kLowestBlockOfWidth * width + height * 0.5f;
+    const float centreY = std::max(lowest, std::min(screen.height * 0.5f, top - height * 0.5f));
     return eng::Rect(screen.width * 0.5f, centreY, width, height);
 }
 // Drawn over the board.
@@ -153,3 +156,6 @@ eng::Vec2 PlayLayer::getTutEndPos() const {
 
 GroundNode* PlayLayer::getGroundNode() const { return groundNode.get(); }
 TutorialNode* PlayLayer::getTutorialNode() const { return tutorialNode.get(); }
+
+bool PlayLayer::undoLastDrop() { return groundNode && groundNode->undoLastDrop(); }
+int PlayLayer::showHint() { return groundNode ? groundNode->showHint() : 0; }

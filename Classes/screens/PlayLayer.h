@@ -39,6 +39,9 @@ public:
 
     // Replaces board and tutorial with those of the current level and starts the reveal at once.
     void nextLevel();
+    // The HUD's help, passed to the board: false / 0 when there is no board or it refuses.
+    bool undoLastDrop();
+    int showHint();
     // The board of `level` has been revealed: on a tutorial level, shows the comment and posts
     // NotificationNames::kShowTutorial with the level.
     void readyForTutorial(int level);

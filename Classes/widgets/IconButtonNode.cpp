@@ -6,6 +6,9 @@
 
 namespace {
 
+// A control that cannot act now.
+constexpr uint8_t kDimmedOpacity = 90;
+
 constexpr const char* kFramePicture = "button_circle_base.png";
 constexpr uint8_t kPressedOpacity = 150;
 constexpr float kPressFadeSeconds = 0.1f;
@@ -33,6 +36,14 @@ void IconButtonNode::select() {
 void IconButtonNode::unselect() {
     ButtonBase::unselect();
     fadePictures(255);
+}
+
+void IconButtonNode::setDimmed(bool dimmed) {
+    for (eng::Sprite* picture : {frameSprite.get(), iconSprite.get()}) {
+        if (!picture) continue;
+        picture->stopAllActions();
+        picture->setOpacity(dimmed ? kDimmedOpacity : 255);
+    }
 }
 
 void IconButtonNode::fadePictures(uint8_t opacity) {
@@ -118,6 +129,8 @@ void IconButtonNode::getFrameName(int type, std::string& name) {
         case ICON_RATE: name = "icon_rate.png"; break;
         case ICON_MORE: name = "icon_more.png"; break;
         case ICON_EXIT: name = "icon_exit.png"; break;
+        case ICON_UNDO: name = "icon_undo.png"; break;
+        case ICON_HINT: name = "icon_hint.png"; break;
         default: break;
     }
 }

@@ -28,6 +28,9 @@ public:
         ICON_RATE = 14,
         ICON_MORE = 15,
         ICON_EXIT = 16,
+        // The HUD's help for a stuck player.
+        ICON_UNDO = 17,
+        ICON_HINT = 18,
     };
 
     static eng::Handle<IconButtonNode> create();
@@ -56,6 +59,8 @@ public:
     // fading only record their type; the icon built when that fade ends is the one of the type
     // recorded at that moment, so the icon always ends up showing the latest type.
     void updateType(BUTTONTYPE type);
+    // A control that cannot act now is drawn faint; undimmed it is drawn as usual.
+    void setDimmed(bool dimmed);
 
     eng::Sprite* getFrameSprite() const { return frameSprite.get(); }
     eng::Sprite* getIconSprite() const { return iconSprite.get(); }

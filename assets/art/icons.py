@@ -152,6 +152,22 @@ def lock():
     return shackle + body + keyhole
 
 
+def undo():
+    # An arrow that bends back to the left: take the last move back.
+    bend = stroked(f"M{C - 7} {C - 4} H{C + 3} A7 7 0 0 1 {C + 3} {C + 10} H{C - 4}", LINE)
+    head = polygon([(C - 12.5, C - 4), (C - 5.5, C - 10), (C - 5.5, C + 2)], fill=GLYPH, stroke=GLYPH,
+                   stroke_width=1.6, stroke_linejoin="round")
+    return bend + head
+
+
+def bulb():
+    # A light bulb: a hint.
+    glass = circle(C, C - 3.5, 7.5, fill=GLYPH)
+    neck = f'<rect x="{C - 4.2}" y="{C + 2}" width="8.4" height="5" fill="{GLYPH}"/>'
+    base = stroked(f"M{C - 3.6} {C + 9.5} H{C + 3.6} M{C - 2.4} {C + 12} H{C + 2.4}", 2.2)
+    return glass + neck + base
+
+
 UPSIDE_DOWN = f"rotate(180 {C} {C})"
 
 PICTURES = [
@@ -172,6 +188,8 @@ PICTURES = [
     Picture("icon_more.png", SIZE, SIZE, icon(more())),
     Picture("icon_exit.png", SIZE, SIZE, icon(house(), transform=UPSIDE_DOWN)),
     Picture("icon_lock.png", SIZE, SIZE, icon(lock())),
+    Picture("icon_undo.png", SIZE, SIZE, icon(undo())),
+    Picture("icon_hint.png", SIZE, SIZE, icon(bulb())),
     # The message button's icons are tinted black by the game, so they are plain white glyphs.
     Picture("icon_ok.png", SIZE, SIZE, lambda svg: svg.add(check())),
     Picture("icon_close.png", SIZE, SIZE, lambda svg: svg.add(cross(C, C, 8.5, LINE + 0.8))),

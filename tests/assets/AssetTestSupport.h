@@ -38,7 +38,7 @@ inline const std::vector<std::string>& pictureNames() {
         "icon_page_prev.png", "icon_confirm.png", "icon_cancel.png", "icon_refresh.png",
         "icon_feedback.png", "icon_share.png", "icon_rate.png", "icon_more.png",
         "icon_exit.png", "icon_menu_front.png", "icon_menu_back.png", "icon_ok.png",
-        "icon_close.png", "icon_lock.png",
+        "icon_close.png", "icon_lock.png", "icon_undo.png", "icon_hint.png",
     };
     return names;
 }
@@ -50,7 +50,7 @@ inline const std::vector<std::string>& framedIconNames() {
         "icon_level_next.png", "icon_level_prev.png", "icon_page_next.png",
         "icon_page_prev.png", "icon_confirm.png", "icon_cancel.png", "icon_refresh.png",
         "icon_feedback.png", "icon_share.png", "icon_rate.png", "icon_more.png",
-        "icon_exit.png", "icon_ok.png", "icon_close.png",
+        "icon_exit.png", "icon_ok.png", "icon_close.png", "icon_undo.png", "icon_hint.png",
     };
     return names;
 }

@@ -28,14 +28,20 @@ void resize(Game& game, Resize to) {
     game.frames(1);
 }
 
-// The background and the dimming cover the whole frame.
+// A node stands exactly over the whole frame.
+void expectOverTheFrame(const Game& game, const eng::Node& node) {
+    const eng::Rect frame = game.engine().view().getFrameArea();
+    const eng::Rect box = node.getWorldBoundingBox();
+    EXPECT_NEAR(box.getMinX(), frame.getMinX(), 1e-2f) << node.typeName();
+    EXPECT_NEAR(box.getMaxX(), frame.getMaxX(), 1e-2f) << node.typeName();
+    EXPECT_NEAR(box.getMinY(), frame.getMinY(), 1e-2f) << node.typeName();
+    EXPECT_NEAR(box.getMaxY(), frame.getMaxY(), 1e-2f) << node.typeName();
+}
+
+// The background covers the whole frame, and its picture leaves no part of it bare.
 void expectFrameCovered(const Game& game) {
     const eng::Rect frame = game.engine().view().getFrameArea();
-    const eng::Rect background = game.scene().getBackGroundLayer()->getWorldBoundingBox();
-    EXPECT_NEAR(background.getMinX(), frame.getMinX(), 1e-2f);
-    EXPECT_NEAR(background.getMaxX(), frame.getMaxX(), 1e-2f);
-    EXPECT_NEAR(background.getMinY(), frame.getMinY(), 1e-2f);
-    EXPECT_NEAR(background.getMaxY(), frame.getMaxY(), 1e-2f);
+    expectOverTheFrame(game, *game.scene().getBackGroundLayer());
     for (const auto& picture : game.scene().getBackGroundLayer()->getBasePictures()) {
         const eng::Rect box = picture->getWorldBoundingBox();
         EXPECT_TRUE(box.getMinX() <= frame.getMinX() + 1e-2f && box.getMaxX() >= frame.getMaxX() - 1e-2f &&
@@ -123,12 +129,7 @@ TEST(Resize, ABoardMidPlayWithItsOptionsOpenStaysAsItWas) {
         for (const auto& tile : game.board().getAllTiles()) EXPECT_EQ(tile->getPosition(), tiles[i++]);
         expectFrameCovered(game);
         // The dimming under the popup covers the bands too.
-        const eng::Rect frame = game.engine().view().getFrameArea();
-        const eng::Rect dim = game.scene().getOverlay()->getWorldBoundingBox();
-        EXPECT_NEAR(dim.getMinX(), frame.getMinX(), 1e-2f);
-        EXPECT_NEAR(dim.getMaxX(), frame.getMaxX(), 1e-2f);
-        EXPECT_NEAR(dim.getMinY(), frame.getMinY(), 1e-2f);
-        EXPECT_NEAR(dim.getMaxY(), frame.getMaxY(), 1e-2f);
+        expectOverTheFrame(game, *game.scene().getOverlay());
     }
     // Still played by touch after all that: close the options, carry every group home.
     game.back();

@@ -103,7 +103,7 @@ protected:
         for (const auto& child : node.getChildren()) collectOutside(*child, clip, visible, outside);
     }
 
-    // The corner buttons, where shown, cover no slot of the board.
+    // The corner buttons, where shown, and the help controls cover no slot of the board.
     void expectCornersClearOfTheBoard() {
         GroundNode& board = game().board();
         for (const eng::Node* button : {static_cast<const eng::Node*>(game().scene().getMenuButton()),
@@ -112,6 +112,15 @@ protected:
             const eng::Rect corner = button->getWorldBoundingBox();
             EXPECT_LE(board.getWorldBoundingBox().getMaxY(), corner.getMinY() + kEdge)
                 << button->typeName() << " lies over the board";
+        }
+        // And the HUD's help controls at the bottom stand clear of it too.
+        if (const HudLayer* hud = game().scene().getHudLayer()) {
+            for (const eng::Node* help : {static_cast<const eng::Node*>(hud->getUndoButton()),
+                                          static_cast<const eng::Node*>(hud->getHintButton())}) {
+                if (!help) continue;
+                EXPECT_GE(board.getWorldBoundingBox().getMinY(), help->getWorldBoundingBox().getMaxY() - kEdge)
+                    << "a help control lies under the board";
+            }
         }
     }
 

@@ -56,20 +56,23 @@ struct PlayStage {
     }
 };
 
-TEST(PlayLayer, BoardFillsTheWidthAndTheTutorialCoversIt) {
+// The board stands between the corner buttons' band at the top and the help controls' band at
+// the bottom: centred and as wide as the screen where it has the room (a tall phone), narrower
+// where the screen is short (the design's own 2:3).
+TEST(PlayLayer, BoardKeepsBetweenTheBandsAndTheTutorialCoversIt) {
     flowtest::startEngine();
     PlayStage stage(1);
     GroundNode* board = stage.play->getGroundNode();
     TutorialNode* tutorial = stage.play->getTutorialNode();
     ASSERT_TRUE(board && tutorial);
     EXPECT_EQ(stage.play->getLayerType(), LayerBase::LAYER_PLAY);
-    EXPECT_EQ(board->getContentSize().width, 320.0f) << "the board settles its own height";
+    const eng::Size screen = stage.play->getContentSize();
+    const float band = CornerButtons::bandHeight(screen.height);
     EXPECT_EQ(board->getAnchorPoint(), eng::Vec2(0.5f, 0.5f));
-    // Centred across, and moved down just far enough to keep its top clear of the corner buttons.
-    EXPECT_EQ(board->getPositionX(), 160.0f);
-    const float height = stage.play->getContentSize().height;
-    EXPECT_LE(board->getBoundingBox().getMaxY(), height - CornerButtons::bandHeight(height) + 1e-3f);
-    EXPECT_GT(board->getBoundingBox().getMaxY(), height - CornerButtons::bandHeight(height) - 12.0f);
+    EXPECT_EQ(board->getPositionX(), screen.width * 0.5f);
+    EXPECT_LE(board->getBoundingBox().getMaxY(), screen.height - band + 1e-3f);
+    EXPECT_GE(board->getBoundingBox().getMinY(), band - 1e-3f);
+    EXPECT_LT(board->getContentSize().width, screen.width) << "a 2:3 screen is too short for a board as wide";
     EXPECT_EQ(tutorial->getBoundingBox(), board->getBoundingBox());
     EXPECT_EQ(tutorial->getLocalZOrder(), 10);
     EXPECT_EQ(tutorial->getCommentNumber(), 1);

@@ -91,7 +91,8 @@ TEST(IconButton, FrameNameTableLeavesUnknownTypesAlone) {
         {IconButtonNode::ICON_SFX_ON, "icon_sfx_on.png"},   {IconButtonNode::ICON_BGM_OFF, "icon_bgm_off.png"},
         {IconButtonNode::ICON_LEVEL_PREV, "icon_level_prev.png"}, {IconButtonNode::ICON_CONFIRM, "icon_confirm.png"},
         {IconButtonNode::ICON_MORE, "icon_more.png"},       {IconButtonNode::ICON_EXIT, "icon_exit.png"},
-        {IconButtonNode::ICON_NONE, "unchanged"},           {17, "unchanged"},
+        {IconButtonNode::ICON_UNDO, "icon_undo.png"},       {IconButtonNode::ICON_HINT, "icon_hint.png"},
+        {IconButtonNode::ICON_NONE, "unchanged"},           {19, "unchanged"},
         {-1, "unchanged"},
     };
     for (const NameCase& c : cases) {
