@@ -20,6 +20,9 @@ constexpr float kSnapStagger = 0.025f;
 constexpr float kSnapDipRatio = 0.2f;
 constexpr float kSnapDipTime = 0.05f;
 constexpr float kSnapSettleTime = 0.1f;
+// A drop that cannot snap shakes its group sideways, a short no.
+constexpr float kShakeOfSlotWidth = 0.12f;
+constexpr float kShakeStepTime = 0.04f;
 
 // The range of offsets [low, high] along one axis that keeps a span [spanLow, spanHigh] inside
 // [areaLow, areaHigh]; a span already outside may stay where it is.
@@ -59,6 +62,7 @@ TileNode* BoardDrag::getTouchedTile(const eng::Vec2& point) const {
 
 bool BoardDrag::touchBegin(const eng::Vec2& parentPoint) {
     if (state.clearedLevel || state.boardLocked) return false;
+    settleShake();
     const eng::Vec2 point = toBoardSpace(parentPoint);
     const TileNode* touched = getTouchedTile(point);
     if (!touched) return false;
@@ -114,6 +118,8 @@ void BoardDrag::touchEnd(const eng::Vec2&) {
     } else {
         restTiles(pickedGroup);
         snapTilesDone();
+        shakeGroup(pickedGroup);
+        AudioManager::getInstance()->playAudio(AudioManager::SOUND_NOSNAP);
     }
     if (board.isConnected()) {
         board.clearLevel();
@@ -205,6 +211,30 @@ void BoardDrag::snapTiles(int group) {
     // Every caller checks the slots first, so this only guards against a board that would stay
     // locked for good.
     if (!unlockScheduled) snapTilesDone();
+}
+
+void BoardDrag::shakeGroup(int group) {
+    settleShake();
+    const float reach = kShakeOfSlotWidth * state.tileSize.width;
+    for (const auto& tile : state.movableTiles) {
+        if (tile->getGroup() != group) continue;
+        const eng::Vec2 rest = tile->getPosition();
+        shaking.emplace_back(tile, rest);
+        tile->runAction(eng::Sequence::create({
+            eng::MoveTo::create(kShakeStepTime, rest + eng::Vec2(reach, 0)),
+            eng::MoveTo::create(2 * kShakeStepTime, rest - eng::Vec2(reach, 0)),
+            eng::MoveTo::create(2 * kShakeStepTime, rest + eng::Vec2(reach * 0.5f, 0)),
+            eng::MoveTo::create(kShakeStepTime, rest),
+        }));
+    }
+}
+
+void BoardDrag::settleShake() {
+    for (const auto& [tile, rest] : shaking) {
+        tile->stopAllActions();
+        tile->setPosition(rest);
+    }
+    shaking.clear();
 }
 
 void BoardDrag::snapTilesDone() {

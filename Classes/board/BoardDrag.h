@@ -30,6 +30,8 @@ public:
     void snapTilesDone();
 
     int getPickedGroup() const { return pickedGroup; }
+    // A group still shaking from a drop that did not snap stops at once where it rests.
+    void settleShake();
 
 private:
     // A point of the parent's space in the board's space.
@@ -51,6 +53,9 @@ private:
     eng::Vec2 dragOffset;
     eng::Vec2 dragLow;
     eng::Vec2 dragHigh;
+    // Shakes a group that could not snap; it ends exactly where it rests.
+    void shakeGroup(int group);
+    std::vector<std::pair<eng::Handle<TileNode>, eng::Vec2>> shaking;
     // The lifted group as it lay before the lift; it becomes a drop of the board's history.
     BoardState::DropRecord liftedFrom;
 };

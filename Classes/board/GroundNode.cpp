@@ -415,6 +415,7 @@ int GroundNode::undoableDrops() const { return state.clearedLevel ? 0 : static_c
 bool GroundNode::undoLastDrop() {
     // A lifted or sliding group finishes first.
     if (undoableDrops() == 0 || state.boardLocked || drag.getPickedGroup() != 0) return false;
+    drag.settleShake();
     const BoardState::DropRecord last = std::move(state.drops.back());
     state.drops.pop_back();
     for (const BoardState::PieceState& piece : last) {

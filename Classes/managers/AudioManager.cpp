@@ -13,9 +13,9 @@ constexpr const char* kSoundExtension = ".mp3";
 constexpr float kFullVolume = 1.0f;
 
 // File names by AUDIOTYPE value.
-constexpr std::array<const char*, 11> kSoundFiles = {
+constexpr std::array<const char*, 12> kSoundFiles = {
     "muted", "button", "popup", "pickup", "drop", "pathsuccess",
-    "cleared", "jump1", "jump2", "jump3", "arrived",
+    "cleared", "jump1", "jump2", "jump3", "arrived", "nosnap",
 };
 
 constexpr const char* kMusicTrackFile = "music_track";
@@ -61,7 +61,7 @@ bool AudioManager::isEnableMusic() const {
 }
 
 std::string AudioManager::pathForSound(int kind) {
-    const bool known = kind >= SOUND_BUTTON && kind <= SOUND_ARRIVED;
+    const bool known = kind >= SOUND_BUTTON && kind <= SOUND_NOSNAP;
     return std::string(kSoundFolder) + kSoundFiles[known ? kind : SOUND_MUTED] + kSoundExtension;
 }
 

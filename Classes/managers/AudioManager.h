@@ -18,6 +18,8 @@ public:
         SOUND_JUMP2 = 8,
         SOUND_JUMP3 = 9,
         SOUND_ARRIVED = 10,
+        // A drop that cannot snap.
+        SOUND_NOSNAP = 11,
     };
     enum MUSICTYPE { MUSIC_NONE = 0, MUSIC_TRACK = 1 };
 

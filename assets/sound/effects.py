@@ -1,4 +1,4 @@
-"""The eleven sound effects: soft, short, glassy sounds that suit the night sky.
+"""The twelve sound effects: soft, short, glassy sounds that suit the night sky.
 
 Each recipe returns a mono signal and the peak level it is normalised to (dBFS). The levels stay
 well below -1 dBFS so the encoded MP3 keeps its peaks below it too. All random numbers use
@@ -47,6 +47,15 @@ def drop():
     click = decay_envelope(highpass(noise(0.01, 3), 4000), 0.0002, 0.002)
     out = mix_into(list(body), knock, 0, 0.5)
     return mix_into(out, click, 0, 0.15), -5.0
+
+
+def nosnap():
+    # A soft low double tap, the second lower: the bridge does not fit there.
+    out = silence(0.32)
+    voice = ((1.0, 1.0, 0.09), (2.0, 0.2, 0.05))
+    mix_into(out, lowpass(bell(note_frequency("D4"), 0.16, voice, 0.002), 1400), 0)
+    mix_into(out, lowpass(bell(note_frequency("A3"), 0.2, voice, 0.002), 1400), samples(0.09), 0.8)
+    return out, -12.0
 
 
 def arpeggio(notes, spacing, voice, length, gain_step=0.0):
@@ -109,6 +118,7 @@ EFFECTS = {
     "jump2": jump("C#6"),
     "jump3": jump("E6"),
     "arrived": arrived,
+    "nosnap": nosnap,
     "muted": muted,
 }
 

@@ -97,7 +97,7 @@ TEST_P(EffectTest, IsShortCleanAndAudible) {
 
 INSTANTIATE_TEST_SUITE_P(Effects, EffectTest,
                          ::testing::Values("button", "popup", "pickup", "drop", "pathsuccess", "cleared",
-                                           "jump1", "jump2", "jump3", "arrived"),
+                                           "jump1", "jump2", "jump3", "arrived", "nosnap"),
                          [](const auto& test) { return std::string(test.param); });
 
 TEST_F(SoundTest, MutedIsShortSilence) {

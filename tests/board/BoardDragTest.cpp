@@ -244,6 +244,33 @@ TEST_F(BoardDragTest, DropOntoASettledTileIsRefused) {
     EXPECT_EQ(tileAt(5, 15)->getSlotY(), 15);
 }
 
+// A refused drop says so: its group shakes sideways with a soft sound, and ends exactly where it
+// was let go; lifted again mid-shake, it starts from there and not from a shaken place.
+TEST_F(BoardDragTest, ARefusedDropShakesAndRestsWhereItWasLetGo) {
+    playableBoard(1);
+    ASSERT_TRUE(dragTileToSlot(tileAt(5, 15), 6, 14));
+    EXPECT_EQ(soundCount(AudioManager::SOUND_NOSNAP), 1);
+    std::vector<eng::Vec2> rest;
+    for (TileNode* tile : groupTiles(2)) rest.push_back(tile->getPosition());
+    run(0.05f);
+    EXPECT_NE(groupTiles(2)[0]->getPosition(), rest[0]) << "the group shakes";
+    run(0.3f);
+    for (size_t i = 0; i < rest.size(); ++i) EXPECT_EQ(groupTiles(2)[i]->getPosition(), rest[i]);
+
+    // Dropped again where it cannot snap, and caught at once.
+    TileNode* piece = groupTiles(2)[0];
+    const eng::Vec2 grab = *groupGrabPoint(piece);
+    ASSERT_TRUE(board->touchBegin(toParent(grab)));
+    board->touchEnd(toParent(grab));
+    std::vector<eng::Vec2> again;
+    for (TileNode* tile : groupTiles(2)) again.push_back(tile->getPosition());
+    run(0.05f);
+    ASSERT_TRUE(board->touchBegin(toParent(*groupGrabPoint(piece))));
+    for (size_t i = 0; i < again.size(); ++i) EXPECT_EQ(groupTiles(2)[i]->getPosition(), again[i]);
+    board->touchEnd(toParent(grab));
+    EXPECT_EQ(soundCount(AudioManager::SOUND_DROP), 0);
+}
+
 TEST_F(BoardDragTest, DropIntoItsOwnFormerSlotsSnaps) {
     playableBoard(3);
     putHome(3);

@@ -44,7 +44,7 @@ TEST_F(AudioManagerTest, StartUpPlaysMutedOnceAsAnEffect) {
 TEST_F(AudioManagerTest, EffectsOffStartsNothingNotEvenStartUp) {
     audio->enableAudio(false);
     audio->initManager();
-    for (int kind = 0; kind <= 11; ++kind) audio->playAudio(kind);
+    for (int kind = 0; kind <= 12; ++kind) audio->playAudio(kind);
     EXPECT_TRUE(engine->audio().voices().empty());
     EXPECT_FALSE(audio->isEnableAudio());
 }
@@ -63,7 +63,8 @@ TEST_F(AudioManagerTest, KindsPlayTheirFiles) {
         {AudioManager::SOUND_JUMP2, "res/sounds/jump2.mp3"},
         {AudioManager::SOUND_JUMP3, "res/sounds/jump3.mp3"},
         {AudioManager::SOUND_ARRIVED, "res/sounds/arrived.mp3"},
-        {11, "res/sounds/muted.mp3"},
+        {AudioManager::SOUND_NOSNAP, "res/sounds/nosnap.mp3"},
+        {12, "res/sounds/muted.mp3"},
         {-1, "res/sounds/muted.mp3"},
     };
     for (const auto& c : cases) {
