@@ -4,7 +4,8 @@
     take_screenshots.py ISOPATH [--out DIR]
 
 ISOPATH is the built game (build/release-tests/isopath). For each language (Korean, English) and each
-frame size (320x480, 640x1136), and in English on two tall phones (412x915 at 20:9, 360x800), it starts a fresh player, waits for the title, taps the start tile,
+frame size (320x480, 640x1136), and in English on two tall phones (412x915 at 20:9, 360x800) and two wide frames (852x393, a phone on
+its side, and a 1280x720 window), it starts a fresh player, waits for the title, taps the start tile,
 taps level 1, drags a group half-way (the board mid-play with the HUD), drags every group home
 (the level-clear popup), goes on to level 2, opens the options popup, closes it and taps the back
 button (the question before leaving a level). Every tap and drag goes through the automation
@@ -22,6 +23,8 @@ LANGUAGES = ("ko", "en")
 FRAMES = ((320, 480), (640, 1136))
 # Taller than 16:9: the layouts that stretch furthest.
 TALL_FRAMES = ((412, 915), (360, 800))
+# Wider than a tablet: a phone on its side and a desktop window show the layout whole.
+WIDE_FRAMES = ((852, 393), (1280, 720))
 SEED = 7
 
 
@@ -172,7 +175,7 @@ def main():
         for width, height in FRAMES:
             take(args.isopath, args.out, lang, width, height)
             print(f"{lang} {width}x{height}: done")
-    for width, height in TALL_FRAMES:
+    for width, height in TALL_FRAMES + WIDE_FRAMES:
         take(args.isopath, args.out, "en", width, height)
         print(f"en {width}x{height}: done")
 
