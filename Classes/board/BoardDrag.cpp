@@ -62,10 +62,12 @@ TileNode* BoardDrag::getTouchedTile(const eng::Vec2& point) const {
 
 bool BoardDrag::touchBegin(const eng::Vec2& parentPoint) {
     if (state.clearedLevel || state.boardLocked) return false;
-    settleShake();
     const eng::Vec2 point = toBoardSpace(parentPoint);
+    // The piece the player sees under the finger, shaking or not; the shake then ends at once.
     const TileNode* touched = getTouchedTile(point);
+    settleShake();
     if (!touched) return false;
+    state.walkStop = -1;
     const int group = touched->getGroup();
     liftedFrom.clear();
     for (const auto& member : state.movableTiles) {

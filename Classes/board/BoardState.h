@@ -47,6 +47,9 @@ struct BoardState {
     std::vector<DropRecord> drops;
     // The group whose home outline shows, 0 while none does.
     int hintGroup = 0;
+    // With every group in slots but no path: the level index of the piece the walk ended on; -1
+    // otherwise. A new lift clears it.
+    int walkStop = -1;
     LevelData* levelData = nullptr;
     eng::Handle<ActorNode> actorNode;
     eng::Handle<eng::Sprite> guideNode;

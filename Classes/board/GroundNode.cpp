@@ -66,6 +66,7 @@ void GroundNode::describe(eng::Describer& out) const {
     out.field("clearedLevel", state.clearedLevel);
     out.field("boardLocked", state.boardLocked);
     out.field("hintGroup", state.hintGroup);
+    out.field("walkStop", state.walkStop);
     out.field("pickedGroup", drag.getPickedGroup());
     std::vector<int> order;
     order.reserve(state.orderedTiles.size());
@@ -510,6 +511,13 @@ BoardPathCheck GroundNode::pathCheck() const {
 
 bool GroundNode::isConnected() {
     if (writeTileOrder()) return true;
+    // Every group lies in slots and still no path: the player is shown where the walk got stuck.
+    // A walk taken back to its start stops at the begin point.
+    TileNode* stop = state.orderedTiles.empty() ? getBeginTileNode() : state.orderedTiles.back().get();
+    if (stop && !isExistMovingTile()) {
+        state.walkStop = stop->getIndex();
+        stop->setWalkStop();
+    }
     while (!state.orderedTiles.empty()) state.orderedTiles.pop_back();
     return false;
 }

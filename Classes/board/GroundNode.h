@@ -158,6 +158,8 @@ public:
     // path) that is not home; its number, or 0 when every group is home or the board is not in play.
     int showHint();
     int getHintGroup() const { return state.hintGroup; }
+    // The piece where the last walk got stuck with every group in slots (level index), or -1.
+    int getWalkStop() const { return state.walkStop; }
     // Whether every piece of the group lies settled in its own home slot.
     bool isGroupHome(int group) const;
 

@@ -27,6 +27,8 @@ constexpr float kLitOverlayFadeTime = 0.1f;
 
 constexpr ChangeColorBy::Amount kSnapFlash{1.0f, -0.5f, 1.0f};
 constexpr float kSnapFlashTime = 0.2f;
+constexpr ChangeColorBy::Amount kWalkStopPulse{0.45f, -0.3f, -0.3f};
+constexpr float kWalkStopPulseTime = 0.25f;
 
 bool isBridgeType(TileKinds::TILETYPE type) {
     return type == TileKinds::TILE_BRIDGE || type == TileKinds::TILE_JUMP ||
@@ -184,6 +186,14 @@ void TileNode::setFrizon() {
         overlaySprite->stopAllActions();
         overlaySprite->runAction(eng::FadeTo::create(kLitOverlayFadeTime, 0));
     }
+}
+
+void TileNode::setWalkStop() {
+    if (!baseSprite) return;
+    baseSprite->runAction(eng::Sequence::create({
+        ChangeColorBy::create(CHANGE_RGB, kWalkStopPulse, true, kWalkStopPulseTime),
+        ChangeColorBy::create(CHANGE_RGB, kWalkStopPulse, true, kWalkStopPulseTime),
+    }));
 }
 
 void TileNode::setSnap(float delay) {

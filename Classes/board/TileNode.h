@@ -49,6 +49,8 @@ public:
     void setFrizon();
     // A short white flash after `delay` seconds.
     void setSnap(float delay);
+    // Two red pulses: the path from the begin point ends at this piece.
+    void setWalkStop();
 
     virtual TILETYPE getTileType() const { return tileType; }
     virtual void setTileType(TILETYPE type) { tileType = type; }

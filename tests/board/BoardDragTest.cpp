@@ -377,6 +377,17 @@ TEST_F(BoardDragTest, DropOneSlotOffSnapsButCompletesNothing) {
     EXPECT_EQ((SlotCoord{tileAt(5, 14)->getSlotX(), tileAt(5, 14)->getSlotY()}), (SlotCoord{5, 14}));
     EXPECT_FALSE(board->isClearedLevel());
     EXPECT_TRUE(posted().empty());
+    // Every group lies in slots, so the player is shown where the walk got stuck: on the begin
+    // point, whose neighbour is now empty.
+    ASSERT_GE(board->getWalkStop(), 0);
+    EXPECT_EQ(board->getTileNode(board->getWalkStop()), board->getBeginTileNode());
+    // A new lift clears the mark; a drop that does not settle the group sets none.
+    run(0.3f);  // the snap's slide
+    ASSERT_TRUE(board->touchBegin(toParent(*groupGrabPoint(tileAt(5, 14)))));
+    EXPECT_EQ(board->getWalkStop(), -1);
+    board->touchMove(toParent(*groupGrabPoint(tileAt(5, 14)) + eng::Vec2(4, 3)));
+    board->touchEnd(eng::Vec2());
+    if (groupTiles(2)[0]->getMoving()) EXPECT_EQ(board->getWalkStop(), -1);
 }
 
 TEST_F(BoardDragTest, DropEndsTheDragAndHidesTheGuide) {

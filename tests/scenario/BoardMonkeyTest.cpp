@@ -1,6 +1,6 @@
 // A seeded monkey on the board of every level. From the first frame the board shows, it plays as
 // a careless new player: random downs, moves and ups on the pieces, across the screen and off it,
-// the back key, trips to the background and waits. After every step the board must hold
+// taps on undo and hint, the back key, trips to the background and waits. After every step the board must hold
 // together; afterwards every group is carried home by touches, and the level must clear.
 //
 // The normal run takes each level once at every screen of the table, with a seed of its own. A
@@ -20,6 +20,7 @@
 #include <tuple>
 
 #include "FlowTestSupport.h"
+#include "HudLayer.h"
 #include "LevelData.h"
 #include "LevelTable.h"
 #include "MessageBoxLayer.h"
@@ -222,7 +223,8 @@ private:
         const float roll = uniform(0.0f, 1.0f);
         if (!fingerDown_) {
             if (roll < 0.50f) return press(randomPoint(0.75f, 0.1f));
-            if (roll < 0.88f) return wait(board()->isClearedLevel() ? 6 : 40);
+            if (roll < 0.84f) return wait(board()->isClearedLevel() ? 6 : 40);
+            if (roll < 0.88f) return tapHelp(chance(0.7f));
             if (roll < 0.94f) return pressBack();
             return goToTheBackground();
         }
@@ -268,6 +270,16 @@ private:
     }
     // Not while the level selection is still on its way out: the scene controller then takes the
     // back key for that screen and leaves the board beside the title.
+    // The HUD's undo or hint, tapped as a player would, whenever the HUD is there.
+    void tapHelp(bool undo) {
+        const HudLayer* hud = game_.scene().getHudLayer();
+        const eng::Node* control = hud ? (undo ? static_cast<const eng::Node*>(hud->getUndoButton())
+                                               : static_cast<const eng::Node*>(hud->getHintButton()))
+                                       : nullptr;
+        if (!control) return wait(6);
+        const eng::Vec2 at = game_.centreOf(control);
+        act(std::string(undo ? "undo" : "hint") + " at " + where(at), [&] { game_.tap(at); });
+    }
     void pressBack() {
         if (game_.scene().getLevelLayer() || game_.scene().getMainMenuLayer()) return wait(6);
         ++tally_.backKeys;
