@@ -387,7 +387,9 @@ TEST_F(BoardDragTest, DropOneSlotOffSnapsButCompletesNothing) {
     EXPECT_EQ(board->getWalkStop(), -1);
     board->touchMove(toParent(*groupGrabPoint(tileAt(5, 14)) + eng::Vec2(4, 3)));
     board->touchEnd(eng::Vec2());
-    if (groupTiles(2)[0]->getMoving()) EXPECT_EQ(board->getWalkStop(), -1);
+    if (groupTiles(2)[0]->getMoving()) {
+        EXPECT_EQ(board->getWalkStop(), -1);
+    }
 }
 
 TEST_F(BoardDragTest, DropEndsTheDragAndHidesTheGuide) {
