@@ -1,5 +1,7 @@
 #include "CornerButtons.h"
 
+#include "LayerBase.h"
+
 #include "eng/Actions.h"
 #include "eng/Engine.h"
 
@@ -49,6 +51,10 @@ void checkButton(const eng::Node* button, const char* name, bool shown, bool wan
 
 }  // namespace
 
+float CornerButtons::sideFor(float screenHeight) { return kCornerSideOfHeight * screenHeight; }
+
+float CornerButtons::centreInsetFor(float screenHeight) { return kCornerInset * sideFor(screenHeight); }
+
 float CornerButtons::bandHeight(float screenHeight) {
     // A shown button's centre stands kCornerInset sides below the top; its box reaches half a side
     // further down.
@@ -68,8 +74,7 @@ void CornerButtons::create(eng::Node& parent, int zOrder) {
         menu->setContentSize(eng::Size(kMenuButtonOfSide * side, kMenuButtonOfSide * side));
         menu->setPosition(origin.x + size.width - kCornerInset * side, y);
         menu->initialize();
-        // Hidden above the layout, a button must not show in a band above it.
-        menu->setClipArea(view.getVisibleArea());
+        menu->setClipArea(LayerBase::visibleRows());
         parent.addChild(menu, zOrder);
     }
 
@@ -79,7 +84,7 @@ void CornerButtons::create(eng::Node& parent, int zOrder) {
         back->setContentSize(eng::Size(side, side));
         back->setPosition(origin.x + kCornerInset * side, y);
         back->initialize(IconButtonNode::ICON_LEVEL_PREV, true);
-        back->setClipArea(view.getVisibleArea());
+        back->setClipArea(LayerBase::visibleRows());
         parent.addChild(back, zOrder);
         hideBackButton(true);
     }

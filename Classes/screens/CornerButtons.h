@@ -17,6 +17,10 @@ public:
     // The height of the band at the top of a screen of `screenHeight` that the shown buttons
     // take, so that what must not lie under them can keep below it.
     static float bandHeight(float screenHeight);
+    // The side of a corner button on a screen of `screenHeight`, and how far its centre stands in
+    // from the two edges of its corner; the HUD's help controls take the same in the bottom corners.
+    static float sideFor(float screenHeight);
+    static float centreInsetFor(float screenHeight);
     // Builds both on `parent` for the visible area, at `zOrder`; the back button starts hidden.
     void create(eng::Node& parent, int zOrder);
     // Takes both out of the scene; create() builds them again.

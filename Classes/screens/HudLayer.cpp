@@ -1,5 +1,6 @@
 #include "HudLayer.h"
 
+#include "CornerButtons.h"
 #include "GameConstants.h"
 #include "NotificationNames.h"
 #include "StringManager.h"
@@ -23,10 +24,6 @@ constexpr float kTitleFadeOutSeconds = 0.5f;
 constexpr float kTitleHideSeconds = 0.2f;
 // Level 4 needs no lasting hint: its title leaves by itself.
 constexpr int kSelfHidingLevel = 4;
-// The help controls are the corner buttons' size, and stand as far in from the bottom corners.
-constexpr float kHelpSideOfHeight = 0.07f;
-constexpr float kHelpInset = 0.8f;
-
 constexpr float kSelfHidingHoldSeconds = 4.0f;
 
 }  // namespace
@@ -53,21 +50,21 @@ void HudLayer::onInitialize(LAYERTYPE type, int level) {
 // clear of them (CornerButtons::bandHeight).
 void HudLayer::createHelpButtons() {
     const eng::Size& size = getContentSize();
-    const float side = kHelpSideOfHeight * size.height;
-    const float y = kHelpInset * side;
+    const float side = CornerButtons::sideFor(size.height);
+    const float inset = CornerButtons::centreInsetFor(size.height);
     auto make = [&](IconButtonNode::BUTTONTYPE type, float x, const char* role) {
         eng::Handle<IconButtonNode> button = IconButtonNode::create();
         if (!button) return button;
         button->setAnchorPoint({0.5f, 0.5f});
         button->setContentSize(eng::Size(side, side));
-        button->setPosition(x, y);
+        button->setPosition(x, inset);
         button->initialize(type, true);
         button->setRole(role);
         addChild(button);
         return button;
     };
-    undoButton = make(IconButtonNode::ICON_UNDO, kHelpInset * side, "undo");
-    hintButton = make(IconButtonNode::ICON_HINT, size.width - kHelpInset * side, "hint");
+    undoButton = make(IconButtonNode::ICON_UNDO, inset, "undo");
+    hintButton = make(IconButtonNode::ICON_HINT, size.width - inset, "hint");
     setUndoAvailable(false);
 }
 

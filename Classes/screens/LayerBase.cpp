@@ -27,6 +27,12 @@ std::string LayerBase::removalNotificationFor(int type) {
 
 LayerBase::~LayerBase() = default;
 
+eng::Rect LayerBase::visibleRows() {
+    constexpr float kUnbounded = 100000.0f;
+    const eng::Rect visible = eng::Engine::get().view().getVisibleArea();
+    return eng::Rect(-kUnbounded, visible.getMinY(), 2.0f * kUnbounded, visible.size.height);
+}
+
 void LayerBase::update(float dt) { (void)dt; }
 
 bool LayerBase::init() {

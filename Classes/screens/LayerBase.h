@@ -33,6 +33,11 @@ public:
     // The notification a screen of `type` posts when its hide transition ends; empty for types
     // that post none (LAYER_NONE, LAYER_BACKGROUND and unknown values).
     static std::string removalNotificationFor(int type);
+    // What a screen is clipped to: the visible area's height, unbounded across. Above and below a
+    // layout fitted into a taller frame lie bands where only the background shows, and a screen
+    // sliding in or out, or a corner button parked above the top, stays out of them; across, a
+    // screen may reach into the bands beside the layout (the title's glow swings out there).
+    static eng::Rect visibleRows();
 
     ~LayerBase() override;
 

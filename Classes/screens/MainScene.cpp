@@ -146,15 +146,7 @@ void MainScene::fitToVisibleArea(LayerBase* layer) const {
     layer->setAnchorPoint({0.0f, 0.0f});
     layer->setContentSize(view.getVisibleSize());
     layer->setPosition(view.getVisibleOrigin());
-    // Above and below a layout fitted into a taller frame lie bands where only the background
-    // shows: a screen sliding in or out stays out of them. Across, a screen may reach into the
-    // bands beside the layout (the title's glow swings out there).
-    layer->setClipArea(screenRow(view.getVisibleArea()));
-}
-
-eng::Rect MainScene::screenRow(const eng::Rect& visible) {
-    constexpr float kUnbounded = 100000.0f;
-    return eng::Rect(-kUnbounded, visible.getMinY(), 2.0f * kUnbounded, visible.size.height);
+    layer->setClipArea(LayerBase::visibleRows());
 }
 
 template <class Layer>

@@ -187,8 +187,6 @@ private:
     void registerNotifications();
     // Anchor (0, 0), the visible size and origin: the frame every screen is created with.
     void fitToVisibleArea(LayerBase* layer) const;
-    // The visible area's height, unbounded across.
-    static eng::Rect screenRow(const eng::Rect& visible);
     template <class Layer>
     void removeLayer(eng::Handle<Layer>& slot);
     // Builds the screen of `type` into its slot, at its row's z-order, with the arguments of its

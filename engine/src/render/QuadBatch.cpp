@@ -151,6 +151,15 @@ void QuadBatch::pushClip(const Rect& sceneArea) {
         clipStack_.push_back(outer);
         return;
     }
+    // Screens side by side clip to the same rectangle: one index for it keeps their quads in one
+    // batch.
+    const auto same = std::find_if(clipRects_.begin(), clipRects_.end(), [&area](const PixelRect& r) {
+        return r.x == area.x && r.y == area.y && r.width == area.width && r.height == area.height;
+    });
+    if (same != clipRects_.end()) {
+        clipStack_.push_back(static_cast<int>(same - clipRects_.begin()));
+        return;
+    }
     clipRects_.push_back(area);
     clipStack_.push_back(static_cast<int>(clipRects_.size()) - 1);
 }
