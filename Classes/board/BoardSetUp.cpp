@@ -1,8 +1,9 @@
 #include "BoardSetUp.h"
 
-#include <algorithm>
+#include <map>
 #include <vector>
 
+#include "BandPlacement.h"
 #include "GroundNode.h"
 #include "LevelManager.h"
 #include "NotificationNames.h"
@@ -100,6 +101,7 @@ TileNode* BoardSetUp::spawnTile(GridNode* slot, int index) {
 void BoardSetUp::mixTiles() {
     const int lastGroup = state.endGroup();
     const float bandY = board.getGridPosY(0, 13, true);
+    const std::map<int, float> bandXs = placeInBand();
     for (int group = kFirstMovableGroup; group <= lastGroup; ++group) {
         if (state.isStaticGroup(group)) continue;
         const TileNode* lowest = board.getGroupDefaultTile(group);
@@ -107,7 +109,7 @@ void BoardSetUp::mixTiles() {
             eng::log("could not found default tile : %d", group);
             return;
         }
-        const eng::Vec2 target(randomBandX(group, lowest->getPositionX()), bandY);
+        const eng::Vec2 target(bandXs.at(group), bandY);
         const eng::Vec2 offset = target - lowest->getPosition();
         for (const auto& tile : state.movableTiles) {
             if (tile->getGroup() != group) continue;
@@ -117,26 +119,33 @@ void BoardSetUp::mixTiles() {
     }
 }
 
-// A random x in the band for the group's lowest tile, at `lowestX` now, such that the whole
-// group stays inside the reach area's width. A group too wide for that keeps to the width; one
-// wider than the width is centred.
-float BoardSetUp::randomBandX(int group, float lowestX) const {
-    const float bandLeft = board.getGridPosX(1, 0, true);
-    const float bandRight = board.getGridPosX(7, 0, true);
-    const eng::Rect extent = board.groupExtent(group);
-    const eng::Rect area = board.reachArea();
-    const float fitLeft = area.getMinX() + (lowestX - extent.getMinX());
-    const float fitRight = area.getMaxX() - (extent.getMaxX() - lowestX);
-    float low = std::max(bandLeft, fitLeft);
-    float high = std::min(bandRight, fitRight);
-    if (low > high) {
-        low = fitLeft;
-        high = fitRight;
+// The x in the band of each shuffled group's lowest tile: random, the group inside the reach
+// area's width, and clear of the other groups and of the pieces that stay home where the band
+// has room. The shuffle stops at a group without pieces, so the placement does too.
+std::map<int, float> BoardSetUp::placeInBand() const {
+    std::vector<int> groups;
+    std::vector<std::vector<eng::Vec2>> shapes;
+    for (int group = kFirstMovableGroup; group <= state.endGroup(); ++group) {
+        if (state.isStaticGroup(group)) continue;
+        const TileNode* lowest = board.getGroupDefaultTile(group);
+        if (!lowest) break;
+        groups.push_back(group);
+        shapes.emplace_back();
+        for (const auto& tile : state.movableTiles)
+            if (tile->getGroup() == group) shapes.back().push_back(tile->getPosition() - lowest->getPosition());
     }
-    if (low > high) low = high = (fitLeft + fitRight) / 2.0f;
-    return eng::randomReal(low, high);
+    std::vector<eng::Vec2> staying;
+    for (const auto& tile : state.allTiles)
+        if (TileKinds::isPointType(tile->getTileType()) || state.isStaticGroup(tile->getGroup()))
+            staying.push_back(tile->getPosition());
+    const eng::Rect area = board.reachArea();
+    const BandPlacement::Band band{board.getGridPosX(1, 0, true), board.getGridPosX(7, 0, true),
+                                   board.getGridPosY(0, 13, true), area.getMinX(), area.getMaxX()};
+    const std::vector<float> xs = BandPlacement(state.tileSize, band).place(shapes, staying, eng::randomReal);
+    std::map<int, float> placed;
+    for (size_t g = 0; g < groups.size(); ++g) placed[groups[g]] = xs[g];
+    return placed;
 }
-
 
 void BoardSetUp::showTiles() {
     const float height = board.visibleHeight();

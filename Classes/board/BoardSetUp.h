@@ -3,6 +3,8 @@
 // the screen that opens the board once every tile has landed.
 #pragma once
 
+#include <map>
+
 #include "BoardState.h"
 
 class GroundNode;
@@ -26,8 +28,8 @@ private:
     eng::Handle<TileNode> makePiece(const GridNode& slot, int index, TileKinds::TILETYPE shownType) const;
     // Counts the tiles that have flown in; the last one opens the board.
     void tileLanded();
-    // Where the shuffle puts a group's lowest tile: random in the band, the group inside the width.
-    float randomBandX(int group, float lowestX) const;
+    // Where the shuffle puts each group's lowest tile (its x in the band), by group.
+    std::map<int, float> placeInBand() const;
 
     GroundNode& board;
     BoardState& state;
