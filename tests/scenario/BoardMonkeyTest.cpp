@@ -1,7 +1,9 @@
 // A seeded monkey on the board of every level. From the first frame the board shows, it plays as
 // a careless new player: random downs, moves and ups on the pieces, across the screen and off it,
 // taps on undo and hint, the back key, trips to the background and waits. After every step the board must hold
-// together; afterwards every group is carried home by touches, and the level must clear.
+// together; afterwards every group is carried home by touches, and the level must clear. In half
+// the runs a tap then falls somewhere in the walk or the fly-out: it must skip straight to the
+// popup, with no piece left behind.
 //
 // The normal run takes each level once at every screen of the table, with a seed of its own. A
 // longer soak:
@@ -81,11 +83,13 @@ struct Tally {
     int lifts = 0;
     int backKeys = 0;
     int backgrounds = 0;
+    int skips = 0;
     Tally& operator+=(const Tally& other) {
         steps += other.steps;
         lifts += other.lifts;
         backKeys += other.backKeys;
         backgrounds += other.backgrounds;
+        skips += other.skips;
         return *this;
     }
 };
@@ -134,6 +138,7 @@ public:
         if (failed_) return;
         EXPECT_TRUE(board()->isClearedLevel()) << "carrying every group home did not clear " << run_ << "\n"
                                                << history();
+        skipTheClear();
     }
 
     bool failed() const { return failed_; }
@@ -279,6 +284,21 @@ private:
         if (!control) return wait(6);
         const eng::Vec2 at = game_.centreOf(control);
         act(std::string(undo ? "undo" : "hint") + " at " + where(at), [&] { game_.tap(at); });
+    }
+    // Now and then a tap on the board somewhere in the walk or the fly-out (or after it): it goes
+    // straight to the popup, taking the actor and every piece off the board.
+    void skipTheClear() {
+        if (failed_ || !board() || !board()->isClearSequenceRunning() || chance(0.5f)) return;
+        wait(300);
+        if (!board() || !board()->isClearSequenceRunning()) return;
+        const eng::Rect place = board()->getWorldBoundingBox();
+        const eng::Vec2 p(uniform(place.getMinX(), place.getMaxX()), uniform(place.getMinY(), place.getMaxY()));
+        act("tap " + where(p) + " to skip the clear", [&] { game_.tap(p); });
+        ++tally_.skips;
+        if (!board()) return;
+        if (board()->isClearSequenceRunning()) return fail("a tap during the clear did not skip it");
+        if (!board()->getAllTiles().empty() || board()->getActorNode())
+            fail("the skip left pieces or the actor on the board");
     }
     void pressBack() {
         if (game_.scene().getLevelLayer() || game_.scene().getMainMenuLayer()) return wait(6);
@@ -530,8 +550,8 @@ TEST_P(BoardMonkey, CarelessTouchesNeverBreakTheBoardAndTheLevelStillClears) {
         if (monkey.failed() || HasFatalFailure()) return;
     }
     if (soakRequested()) {
-        std::printf("monkey: level %d: %zu runs, %d steps, %d lifts, %d back keys, %d backgrounds\n", level,
-                    runs.size(), total.steps, total.lifts, total.backKeys, total.backgrounds);
+        std::printf("monkey: level %d: %zu runs, %d steps, %d lifts, %d back keys, %d backgrounds, %d skips\n", level,
+                    runs.size(), total.steps, total.lifts, total.backKeys, total.backgrounds, total.skips);
     }
 }
 

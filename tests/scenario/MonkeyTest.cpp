@@ -1,7 +1,11 @@
 // A seeded monkey plays the whole game as a restless player would: taps (most of them on buttons
 // and tiles), double taps, long presses, drags (groups home, groups anywhere, off the window),
-// back keys (also mid-drag), trips to the background and waits of every length, from the title
-// through the level selection, boards, popups, the options and the questions. It mostly plays
+// taps on the board's undo and hint and, while the actor walks a cleared path or the pieces fly
+// off, taps that skip to the popup; back keys (also mid-drag), trips to the background and waits
+// of every length, from the title through the level selection, boards, popups, the options and
+// the questions. It finds the help controls and sees the clear running as a script would, by
+// the automation dump's fields (a control's `role`, the board's `clearedLevel` and
+// `orderedTiles`). It mostly plays
 // on (the next level, a group home) and seldom resets, and one seed starts from a saved game
 // near the end, so that late levels come up too.
 //
@@ -15,15 +19,19 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <random>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "ClearLevelLayer.h"
 #include "FlowTestSupport.h"
 #include "GameMenuLayer.h"
 #include "MainMenuLayer.h"
 #include "TextButtonNode.h"
+#include "eng/Describe.h"
 
 namespace {
 
@@ -53,6 +61,33 @@ struct Target {
     std::string name;
     double weight;
 };
+
+// What a node writes into the automation dump beside the fields every node has.
+struct DumpFields : eng::Describer {
+    std::map<std::string, bool> flags;
+    std::map<std::string, std::string> texts;
+    std::map<std::string, std::vector<int>> lists;
+    void field(const char*, int) override {}
+    void field(const char* name, bool value) override { flags[name] = value; }
+    void field(const char*, double) override {}
+    void field(const char* name, const std::string& value) override { texts[name] = value; }
+    void field(const char* name, const std::vector<int>& values) override { lists[name] = values; }
+    void field(const char*, const std::vector<double>&) override {}
+};
+
+DumpFields dumpFieldsOf(const eng::Node& node) {
+    DumpFields fields;
+    node.describe(fields);
+    return fields;
+}
+
+// The shown nodes of the tree with a `role` in the dump, by role.
+void findRoles(const eng::Node& node, std::map<std::string, const eng::Node*>& found) {
+    if (!node.isVisible()) return;
+    const DumpFields fields = dumpFieldsOf(node);
+    if (const auto role = fields.texts.find("role"); role != fields.texts.end()) found[role->second] = &node;
+    for (const auto& child : node.getChildren()) findRoles(*child, found);
+}
 
 class Monkey {
 public:
@@ -153,6 +188,7 @@ private:
                 if (auto grab = game_.grabPoint(tile.get()))
                     list.push_back({ground->convertToWorldSpace(*grab), "tile " + std::to_string(tile->getIndex()), 0.3});
             }
+            for (const auto& [role, control] : helpControls()) addButton(list, control, role, 0.3);
         }
         if (ClearLevelLayer* popup = s.getClearLevelLayer()) {
             addButton(list, popup->getNextButton(), "popup next", 6.0);
@@ -181,6 +217,14 @@ private:
         return list;
     }
 
+    // The board's help controls, found as a script finds them: by their role in the dump.
+    std::map<std::string, const eng::Node*> helpControls() const {
+        std::map<std::string, const eng::Node*> controls;
+        findRoles(*game_.engine().getRunningScene(), controls);
+        std::erase_if(controls, [](const auto& control) { return control.first != "undo" && control.first != "hint"; });
+        return controls;
+    }
+
     const Target* pick(const std::vector<Target>& list) {
         double total = 0;
         for (const Target& t : list) total += t.weight;
@@ -200,7 +244,9 @@ private:
         const bool playing = board() && !scene().getMessageBoxLayer() && !scene().getGameMenuLayer() &&
                              !scene().getClearLevelLayer();
         const double r = uniform(0, 100);
+        if (playing && clearRunning() && r < 25) return tapToSkip();
         if (playing && r < 55) return dragGroupHome();
+        if (playing && r >= 94) return tapHelp();
         // The back key on the title only asks to quit, and on a board to leave it; a little of it
         // goes a long way there.
         const bool asksFirst = (scene().getMainMenuLayer() || playing) && !scene().getMessageBoxLayer();
@@ -229,19 +275,50 @@ private:
     }
 
     // A button or tile on stage when there is one, else a point anywhere; with its name.
-    struct Aim { eng::Vec2 point; std::string label; };
+    struct Aim { eng::Vec2 point; std::string label; std::string name; };
     Aim aim() {
         const std::vector<Target> list = targets();
-        if (const Target* target = pick(list)) return {target->point, target->name + " " + at(target->point)};
+        if (const Target* target = pick(list)) return {target->point, target->name + " " + at(target->point), target->name};
         const eng::Vec2 p = anywhere();
-        return {p, at(p)};
+        return {p, at(p), ""};
     }
 
     void tapTarget() {
         const Aim target = aim();
-        count("tap a button or tile");
+        const bool help = target.name == "undo" || target.name == "hint";
+        count(help ? "tap " + target.name : "tap a button or tile");
         note("tap " + target.label);
         game_.tap(target.point);
+    }
+
+    void tapHelp() {
+        const auto controls = helpControls();
+        if (controls.empty()) return waitAWhile();
+        auto control = controls.begin();
+        std::advance(control, between(0, static_cast<int>(controls.size()) - 1));
+        const eng::Vec2 p = game_.centreOf(control->second);
+        count("tap " + control->first);
+        note("tap " + control->first + " " + at(p));
+        game_.tap(p);
+    }
+
+    // As the dump shows it: the board cleared (closed) with a path found; before the fly-in the
+    // board is closed too, but has no path yet.
+    bool clearRunning() const {
+        const GroundNode* ground = board();
+        if (!ground) return false;
+        const DumpFields fields = dumpFieldsOf(*ground);
+        return fields.flags.at("clearedLevel") && !fields.lists.at("orderedTiles").empty();
+    }
+
+    // A tap on the board while the actor walks or the pieces fly off.
+    void tapToSkip() {
+        const eng::Rect place = board()->getWorldBoundingBox();
+        const eng::Vec2 p(static_cast<float>(uniform(place.getMinX(), place.getMaxX())),
+                          static_cast<float>(uniform(place.getMinY(), place.getMaxY())));
+        count("tap to skip the clear");
+        note("tap " + at(p) + " to skip the clear");
+        game_.tap(p);
     }
 
     void tapAnywhere() {
@@ -282,7 +359,7 @@ private:
 
     void dragAnywhere() {
         const eng::Vec2 p = anywhere();
-        const Aim from = chance(0.7) ? aim() : Aim{p, at(p)};
+        const Aim from = chance(0.7) ? aim() : Aim{p, at(p), ""};
         // Now and then far off the window, as a finger sliding off the glass.
         const eng::Vec2 end = chance(0.15) ? eng::Vec2(from.point.x + static_cast<float>(uniform(-600, 600)), -100)
                                            : anywhere();
