@@ -21,7 +21,10 @@ using Shape = std::vector<eng::Vec2>;
 // (`across` = 1) or to the left (-1).
 Shape diagonal(int steps, int across) {
     Shape shape;
-    for (int i = 0; i <= steps; ++i) shape.emplace_back(across * i * kW / 2, i * kH / 2);
+    for (int i = 0; i <= steps; ++i) {
+        const auto step = static_cast<float>(i);
+        shape.emplace_back(static_cast<float>(across) * step * kW / 2, step * kH / 2);
+    }
     return shape;
 }
 
