@@ -1,9 +1,10 @@
 // The start-up anchor: the least a plain SDL program does to show the game's first frame. It
 // opens the same hidden window on SDL's offscreen driver with the same GL ES 2 context as the
 // game (RGBA 8 bits, depth 24, stencil 8), decodes the pictures the game's first frame draws
-// (their files, with SDL_image, as the game does), uploads each (RGB when it has no alpha), draws
-// each over the frame with a plain texture program, waits for the frame to be finished and
-// writes "first frame" to descriptor FD, as the game does for --first-frame-fd.
+// (their files, with SDL_image, as the game does, each on a thread of its own while the context is
+// made, as the game decodes its pages), uploads each (RGB when it has no alpha), draws each over
+// the frame with a plain texture program, waits for the frame to be finished and writes "first
+// frame" to descriptor FD, as the game does for --first-frame-fd.
 //   isopath_launch_anchor WIDTHxHEIGHT FD PICTURE...
 #include <GLES2/gl2.h>
 #include <SDL.h>
@@ -12,7 +13,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -53,14 +56,20 @@ GLuint linkProgram() {
     return linked == GL_TRUE ? program : 0;
 }
 
-// The picture's texture, RGB without alpha and RGBA with it; 0 when it cannot be decoded.
-GLuint upload(const char* file) {
+// The picture's pixels, RGB without alpha and RGBA with it; null when it cannot be decoded.
+SDL_Surface* decode(const char* file) {
     SDL_Surface* loaded = IMG_Load(file);
-    if (!loaded) return 0;
+    if (!loaded) return nullptr;
     const bool alpha = SDL_ISPIXELFORMAT_ALPHA(loaded->format->format);
     SDL_Surface* pixels = SDL_ConvertSurfaceFormat(loaded, alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24, 0);
     SDL_FreeSurface(loaded);
+    return pixels;
+}
+
+// The decoded picture's texture; 0 when there is none.
+GLuint upload(SDL_Surface* pixels) {
     if (!pixels) return 0;
+    const bool alpha = pixels->format->format == SDL_PIXELFORMAT_RGBA32;
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -84,6 +93,8 @@ int main(int argc, char** argv) {
         std::fputs("usage: isopath_launch_anchor WIDTHxHEIGHT FD PICTURE...\n", stderr);
         return 2;
     }
+    std::vector<std::future<SDL_Surface*>> decodes;
+    for (int i = 3; i < argc; ++i) decodes.push_back(std::async(std::launch::async, decode, argv[i]));
     SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no video");
@@ -111,7 +122,7 @@ int main(int argc, char** argv) {
     glEnableVertexAttribArray(0);
     glClear(GL_COLOR_BUFFER_BIT);
     for (int i = 3; i < argc; ++i) {
-        const GLuint texture = upload(argv[i]);
+        const GLuint texture = upload(decodes[static_cast<size_t>(i - 3)].get());
         if (!texture) {
             std::fprintf(stderr, "isopath_launch_anchor: cannot decode %s: %s\n", argv[i], SDL_GetError());
             return 1;
