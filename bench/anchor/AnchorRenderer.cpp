@@ -1,11 +1,11 @@
 #include "AnchorRenderer.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 #include <vector>
 
 namespace anchor {
@@ -42,6 +42,7 @@ struct AnchorRenderer::State {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     SDL_Texture* opaqueTexture = nullptr;
+    SDL_Texture* background = nullptr;
     float width = 0, height = 0;
     float spritePixels = 0;
     std::vector<Sprite> sprites;
@@ -69,28 +70,16 @@ struct AnchorRenderer::State {
     }
 
     void submit() {
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
+        if (background) {
+            SDL_RenderCopy(renderer, background, nullptr, nullptr);
+        } else {
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+        }
         const float half = spritePixels / 2;
         for (const Sprite& s : sprites) {
             SDL_FRect box{s.x - half, s.y - half, spritePixels, spritePixels};
             SDL_RenderCopyExF(renderer, texture, nullptr, &box, s.angle, nullptr, SDL_FLIP_NONE);
-        }
-        SDL_RenderFlush(renderer);
-    }
-
-    // A box and turn from the corners, as a game keeping its sprites as corners would.
-    void submitShapes(const std::vector<Shape>& shapes) {
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        for (const Shape& shape : shapes) {
-            const float cx = (shape.x[0] + shape.x[3]) / 2, cy = (shape.y[0] + shape.y[3]) / 2;
-            const float w = std::hypot(shape.x[2] - shape.x[0], shape.y[2] - shape.y[0]);
-            const float h = std::hypot(shape.x[1] - shape.x[0], shape.y[1] - shape.y[0]);
-            const double degrees = std::atan2(shape.y[2] - shape.y[0], shape.x[2] - shape.x[0]) * 180.0 / std::numbers::pi;
-            SDL_FRect box{cx - w / 2, cy - h / 2, w, h};
-            SDL_RenderCopyExF(renderer, shape.opaque ? opaqueTexture : texture, nullptr, &box, degrees, nullptr,
-                              SDL_FLIP_NONE);
         }
         SDL_RenderFlush(renderer);
     }
@@ -129,6 +118,7 @@ AnchorRenderer::~AnchorRenderer() {
     State& s = *state_;
     if (s.texture) SDL_DestroyTexture(s.texture);
     if (s.opaqueTexture) SDL_DestroyTexture(s.opaqueTexture);
+    if (s.background) SDL_DestroyTexture(s.background);
     if (s.renderer) SDL_DestroyRenderer(s.renderer);
     if (s.window) SDL_DestroyWindow(s.window);
 }
@@ -145,10 +135,18 @@ Figures AnchorRenderer::run(int sprites, int frames) {
     });
 }
 
-Figures AnchorRenderer::runShapes(const std::vector<Shape>& shapes, int frames) {
+bool AnchorRenderer::setBackground(const std::string& file) {
     State& s = *state_;
-    if (!ok()) return {};
-    return timeFrames(frames, [&s, &shapes] { s.submitShapes(shapes); });
+    if (!ok()) return false;
+    SDL_Surface* picture = IMG_Load(file.c_str());
+    if (!picture) return false;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(s.renderer, picture);
+    SDL_FreeSurface(picture);
+    if (!texture) return false;
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    if (s.background) SDL_DestroyTexture(s.background);
+    s.background = texture;
+    return true;
 }
 
 void AnchorRenderer::drawOne(int sprites) {

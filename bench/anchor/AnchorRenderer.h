@@ -1,10 +1,11 @@
 // The yardstick of the frame benchmarks: what a plain SDL game would do to draw the same number of
 // sprites. SDL_Renderer (its GL ES 2 back end, on the same offscreen surface and software GPU as
 // the game) draws N textured, alpha-blended sprites, each turned by its own angle and moved every
-// frame, over a cleared frame.
+// frame, over a cleared frame or over an opaque full-screen picture.
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Frames.h"
@@ -26,13 +27,13 @@ public:
     AnchorRenderer& operator=(const AnchorRenderer&) = delete;
     bool ok() const;
 
+    // From now on every frame starts with the picture in `file` stretched over the whole frame
+    // (unblended when it has no alpha, as SDL draws such a texture) instead of a clear. False
+    // (SDL_GetError says why) when it cannot be loaded.
+    bool setBackground(const std::string& file);
     // Draws `frames` frames of `sprites` sprites and times each.
     Figures run(int sprites, int frames);
-    // The same with sprites of the given sizes, places and turns instead of small ones: pictures
-    // with alpha blended, opaque ones not, as SDL sets up a texture made from a surface without
-    // alpha. Each frame works every sprite's box and turn out anew from its corners.
-    Figures runShapes(const std::vector<Shape>& shapes, int frames);
-    // One frame, finished (for the start-up program).
+    // One frame, finished.
     void drawOne(int sprites);
     // Creates a texture of each size, all held at once, fills each from pixels of its own and
     // draws each over the frame once, finished: what holding a game's large pictures costs in

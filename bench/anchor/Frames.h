@@ -1,5 +1,4 @@
-// What the reference programs beside the game share: the shapes they are given, the figures they
-// measure, the sprites' picture, the video system and the frame timer.
+// What the reference programs beside the game share: the figures they measure, the sprites' picture, the video system and the frame timer.
 #pragma once
 
 #include <chrono>
@@ -8,13 +7,6 @@
 struct SDL_Surface;
 
 namespace anchor {
-
-// One sprite as another program drew it, in frame pixels (y down): its corners top-left,
-// bottom-left, top-right, bottom-right, and whether its picture is opaque (drawn unblended).
-struct Shape {
-    float x[4], y[4];
-    bool opaque = false;
-};
 
 struct Figures {
     double submitMicros = 0;  // median per frame: update of the sprites and the draw submission

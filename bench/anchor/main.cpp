@@ -1,12 +1,19 @@
-// The anchor on its own, for start-up and memory figures: opens the offscreen surface, draws one
-// frame of N sprites and exits; with PEAKFILE it writes its peak resident set (kilobytes) there.
-// With --textures it also creates a texture of each size, holds them all and draws each once, so
-// its peak counts what holding a game's large pictures costs.
-//   isopath_anchor [WIDTHxHEIGHT] [SPRITES] [PEAKFILE] [--textures WxH[,WxH...]]
-// A malformed size or count, an unknown option or too many arguments: a message and status 2.
+// The anchor as a program of its own, which the benchmarks run beside the game: opens the
+// offscreen surface, draws one frame of N sprites and exits; with PEAKFILE it writes its peak
+// resident set (kilobytes) there. With --textures it also creates a texture of each size, holds
+// them all and draws each once, so its peak counts what holding a game's large pictures costs.
+// With --background every frame starts with that picture over the whole frame. With --serve it
+// then says "ready" on standard output and draws frames when told, one command a line:
+// "frames N" draws N frames, each finished, and answers "done"; "quit" or the end of the input
+// ends it.
+//   isopath_anchor [WIDTHxHEIGHT] [SPRITES] [PEAKFILE] [--textures WxH[,WxH...]] [--background FILE]
+//                  [--serve]
+// A malformed size or count, an unknown option or command, too many arguments: a message and
+// status 2.
 #include <charconv>
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <limits>
 #include <optional>
 #include <string>
@@ -20,8 +27,13 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: isopath_anchor [WIDTHxHEIGHT] [SPRITES] [PEAKFILE] [--textures WxH[,WxH...]]\n";
+constexpr const char* kUsage =
+    "usage: isopath_anchor [WIDTHxHEIGHT] [SPRITES] [PEAKFILE] [--textures WxH[,WxH...]] [--background FILE] "
+    "[--serve]\n";
 constexpr std::string_view kTexturesOption = "--textures";
+constexpr std::string_view kBackgroundOption = "--background";
+constexpr std::string_view kServeOption = "--serve";
+constexpr std::string_view kFramesCommand = "frames ";
 // Larger than any GL ES 2 texture this machine's drivers offer; a larger figure is a typing slip.
 constexpr int kLargestSide = 16384;
 
@@ -29,6 +41,8 @@ struct Options {
     int width = 360, height = 640, sprites = 80;
     std::string peakFile;
     std::vector<anchor::PictureSize> textures;
+    std::string background;
+    bool serve = false;
 };
 
 // A whole number from 1 to `largest`, all of `text`.
@@ -76,6 +90,14 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             }
             options.textures = *sizes;
             ++i;
+        } else if (arg == kBackgroundOption) {
+            if (i + 1 >= argc || !*argv[i + 1]) {
+                std::fprintf(stderr, "isopath_anchor: --background needs a picture file\n");
+                return std::nullopt;
+            }
+            options.background = argv[++i];
+        } else if (arg == kServeOption) {
+            options.serve = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
             std::fprintf(stderr, "isopath_anchor: unknown option '%s'\n", argv[i]);
             return std::nullopt;
@@ -110,6 +132,27 @@ std::optional<Options> parseOptions(int argc, char** argv) {
     return options;
 }
 
+// Draws frames as told on standard input until "quit" or its end; 2 for a command it does not know.
+int serve(anchor::AnchorRenderer& renderer, int sprites) {
+    std::puts("ready");
+    std::fflush(stdout);
+    std::string line;
+    while (std::getline(std::cin, line) && line != "quit") {
+        const std::optional<int> frames = line.rfind(kFramesCommand, 0) == 0
+                                              ? parseCount(std::string_view(line).substr(kFramesCommand.size()),
+                                                           std::numeric_limits<int>::max())
+                                              : std::nullopt;
+        if (!frames) {
+            std::fprintf(stderr, "isopath_anchor: unknown command '%s' (expected 'frames N' or 'quit')\n", line.c_str());
+            return 2;
+        }
+        renderer.run(sprites, *frames);
+        std::puts("done");
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,10 +168,18 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "isopath_anchor: no SDL_Renderer: %s\n", SDL_GetError());
             status = 1;
         } else {
-            renderer.drawOne(options->sprites);
-            if (!renderer.drawPictures(options->textures)) {
-                std::fprintf(stderr, "isopath_anchor: could not make the textures: %s\n", SDL_GetError());
+            if (!options->background.empty() && !renderer.setBackground(options->background)) {
+                std::fprintf(stderr, "isopath_anchor: could not load the background %s: %s\n",
+                             options->background.c_str(), SDL_GetError());
                 status = 1;
+            } else {
+                renderer.drawOne(options->sprites);
+                if (!renderer.drawPictures(options->textures)) {
+                    std::fprintf(stderr, "isopath_anchor: could not make the textures: %s\n", SDL_GetError());
+                    status = 1;
+                } else if (options->serve) {
+                    status = serve(renderer, options->sprites);
+                }
             }
         }
     }

@@ -50,7 +50,7 @@ TEST(PlatformCommandLine, HelpListsEveryFlagAndTheAppsOwn) {
     Output o = run(app, {"--help"});
     EXPECT_EQ(o.status, 0);
     for (const char* flag : {"--window WxH", "--headless", "--script FILE", "--frames N", "--lang CODE",
-                             "--data-dir DIR", "--res-root DIR", "--seed N", "--help", "--version",
+                             "--data-dir DIR", "--res-root DIR", "--seed N", "--first-frame-fd FD", "--help", "--version",
                              "--offline", "sign-in always fails"}) {
         EXPECT_NE(o.out.find(flag), std::string::npos) << flag << " missing from:\n" << o.out;
     }
@@ -81,6 +81,8 @@ TEST(PlatformCommandLine, BadFlagsPrintTheUsageAndExitWithTwo) {
         {{"--frames", "-1"}, "bad value '-1' for --frames"},
         {{"--frames", "ten"}, "bad value"},
         {{"--seed", "1.5"}, "bad value '1.5' for --seed"},
+        {{"--first-frame-fd", "-3"}, "bad value '-3' for --first-frame-fd"},
+        {{"--first-frame-fd"}, "--first-frame-fd needs a value"},
         {{"--lang", "k"}, "bad value 'k' for --lang"},
         {{"--lang", "ko KR"}, "bad value"},
         {{"--lang", "ko_KR."}, "bad value 'ko_KR.' for --lang"},

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -399,6 +401,43 @@ TEST_F(PlatformEventsTest, QuitEndsTheRun) {
     };
     ASSERT_EQ(run(app, 100), 0);
     EXPECT_EQ(app.updates, 1);
+}
+
+// A program measuring the launch hears of the first frame once it has been drawn and shown, and
+// only then; a descriptor that cannot be written is logged and the run goes on.
+TEST_F(PlatformEventsTest, TheFirstFrameIsToldOnItsDescriptorOnce) {
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_NONBLOCK), 0);
+    EventApp app;
+    ssize_t readDuringFirstUpdate = 0;
+    app.onFirstFrame = [&] {
+        char c;
+        readDuringFirstUpdate = ::read(ends[0], &c, 1);
+    };
+    setLogToStderr(false);
+    const int status = runWithArgs(app, {"--headless", "--frames", "3", "--first-frame-fd",
+                                         std::to_string(ends[1]), "--data-dir", dir / "data"});
+    setLogToStderr(true);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(readDuringFirstUpdate, -1);
+    char text[64] = {};
+    EXPECT_EQ(::read(ends[0], text, sizeof text), 12);
+    EXPECT_STREQ(text, "first frame\n");
+    EXPECT_EQ(::read(ends[0], text, sizeof text), 0);  // closed by the run: nothing more comes
+    ::close(ends[0]);
+
+    clearLog();
+    const int readOnly = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(readOnly, 0);
+    EventApp second;
+    setLogToStderr(false);
+    EXPECT_EQ(runWithArgs(second, {"--headless", "--frames", "2", "--first-frame-fd", std::to_string(readOnly),
+                                   "--data-dir", dir / "data"}),
+              0);
+    setLogToStderr(true);
+    EXPECT_EQ(second.updates, 2);
+    EXPECT_TRUE(logged("Could not tell descriptor " + std::to_string(readOnly) +
+                       " of the first frame: Bad file descriptor"));
 }
 
 }  // namespace

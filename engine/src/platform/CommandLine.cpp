@@ -90,6 +90,13 @@ const std::vector<FlagSpec>& flagTable() {
              o.seed = n;
              return true;
          }},
+        {"--first-frame-fd", "FD", "write a line to the open file descriptor FD once the first frame is shown",
+         [](RunOptions& o, const std::string& v) {
+             int fd = 0;
+             if (!parseNumber(v, fd)) return false;
+             o.firstFrameFd = fd;
+             return true;
+         }},
         {"--help", nullptr, "show this help and exit",
          [](RunOptions& o, const std::string&) { return o.help = true; }},
         {"--version", nullptr, "show the version and exit",

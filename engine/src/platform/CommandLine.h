@@ -22,6 +22,7 @@ struct RunOptions {
     std::string dataFolder;
     std::string resourceRoot;
     std::optional<uint64_t> seed;
+    std::optional<int> firstFrameFd;  // told once the first frame is shown
     std::vector<std::string> extraFlags;  // the app's own flags, in the order given
     bool help = false;
     bool version = false;

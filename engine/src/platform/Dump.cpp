@@ -4,6 +4,7 @@
 
 #include "eng/Engine.h"
 #include "eng/Log.h"
+#include "eng/Renderer.h"
 #include "platform/JsonDescriber.h"
 
 namespace eng {
@@ -74,6 +75,8 @@ json buildDump(Engine& engine) {
     dump["view"] = describeView(engine);
     dump["settings"] = describeSettings(engine);
     dump["drawCalls"] = engine.lastDrawCalls();
+    // What a yardstick program must draw to match the frame.
+    dump["quads"] = engine.hasView() ? render::lastFrameStats().quads : 0;
     dump["log"] = takeLogLines();
     dump["notifications"] = describeNotifications(engine);
     dump["sounds"] = engine.audio().takeStarted();

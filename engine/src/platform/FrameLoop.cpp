@@ -1,8 +1,13 @@
 #include "platform/FrameLoop.h"
 
 #include <SDL.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "eng/Engine.h"
+#include "eng/Log.h"
 #include "platform/EventPump.h"
 #include "platform/Target.h"
 #include "render/RenderSystem.h"
@@ -58,6 +63,15 @@ public:
     void rest() override {}
 };
 
+constexpr char kFirstFrameLine[] = "first frame\n";
+
+void writeFirstFrameLine(int fd) {
+    if (::write(fd, kFirstFrameLine, sizeof kFirstFrameLine - 1) < 0) {
+        log("Could not tell descriptor %d of the first frame: %s", fd, std::strerror(errno));
+    }
+    ::close(fd);
+}
+
 }  // namespace
 
 std::unique_ptr<FrameBackend> makeWindowedBackend(Engine& engine, bool fixedSteps) {
@@ -79,6 +93,10 @@ bool FrameLoop::runFrame() {
         if (engine_.isAnimating()) {
             engine_.stepFrame(step);
             backend_.showFrame();
+            if (firstFrameFd_) {
+                writeFirstFrameLine(*firstFrameFd_);
+                firstFrameFd_.reset();
+            }
         } else {
             backend_.rest();
         }

@@ -42,6 +42,9 @@ public:
     void runUntilEnd();
     bool ended() const;
     long framesRun() const { return frames_; }
+    // Once the first frame has been drawn and shown, a line is written to `fd` and it is closed:
+    // how a program outside measures the launch up to the first frame.
+    void signalFirstFrameTo(int fd) { firstFrameFd_ = fd; }
 
 private:
     Engine& engine_;
@@ -49,6 +52,7 @@ private:
     FrameBackend& backend_;
     std::optional<long> frameLimit_;
     long frames_ = 0;
+    std::optional<int> firstFrameFd_;
 };
 
 }  // namespace eng

@@ -238,6 +238,7 @@ int runApplication(Application& app, int argc, char** argv, const std::string& v
                                                 ? makeHeadlessBackend()
                                                 : makeWindowedBackend(*engine, script != nullptr);
     FrameLoop loop(*engine, pump, *backend, options.frames);
+    if (options.firstFrameFd) loop.signalFirstFrameTo(*options.firstFrameFd);
     if (!script) {
         target::runFrames({[&loop] { return loop.runFrame(); }, [] {},
                            [&pump](bool hidden) { hidden ? pump.enterBackground() : pump.enterForeground(); }});
