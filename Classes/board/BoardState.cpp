@@ -2,11 +2,31 @@
 
 #include <algorithm>
 
-TileRecords BoardState::records() const {
-    auto read = [](const void* list, size_t position) -> const BoardTile& {
-        return (*static_cast<const TileList*>(list))[position]->record();
+void BoardState::addTile(const eng::Handle<TileNode>& tile) {
+    if (TileKinds::isPointType(tile->getTileType())) {
+        pointTiles.push_back(tile);
+    } else {
+        movableTiles.push_back(tile);
+    }
+    allTiles.push_back(tile);
+    allRecords.push_back(&tile->record());
+}
+
+void BoardState::forgetTile(const TileNode* tile) {
+    auto forget = [tile](TileList& list) {
+        list.erase(std::remove(list.begin(), list.end(), tile), list.end());
     };
-    return TileRecords(&allTiles, allTiles.size(), read);
+    forget(allTiles);
+    forget(pointTiles);
+    forget(movableTiles);
+    allRecords.erase(std::remove(allRecords.begin(), allRecords.end(), &tile->record()), allRecords.end());
+}
+
+void BoardState::forgetTiles() {
+    pointTiles.clear();
+    movableTiles.clear();
+    allTiles.clear();
+    allRecords.clear();
 }
 
 TileNode* BoardState::groupDefaultTile(int group) const {

@@ -34,8 +34,13 @@ struct BoardState {
     int endGroup() const { return levelData ? levelData->getEndGroup() : 0; }
     bool isStaticGroup(int group) const { return endGroup() >= kStaticEndGroup && group == endGroup(); }
 
+    // Adds a level tile to allTiles and to the list of its kind; forgetTile takes it out of them.
+    // The tile lists change only through these, so the rules' view stays in step with allTiles.
+    void addTile(const eng::Handle<TileNode>& tile);
+    void forgetTile(const TileNode* tile);
+    void forgetTiles();
     // The rules' view of allTiles: the records the pieces keep, read where they are.
-    TileRecords records() const;
+    TileRecords records() const { return TileRecords(allRecords.data(), allRecords.size()); }
     // The lowest movable tile of a group on the screen; the earlier one on a tie.
     TileNode* groupDefaultTile(int group) const;
     int groupCount(int group) const;
@@ -54,6 +59,8 @@ struct BoardState {
     TileList movableTiles;
     TileList outlineTiles;
     TileList allTiles;
+    // Where the record of each tile of allTiles is, in the same order.
+    std::vector<const BoardTile*> allRecords;
     TileList orderedTiles;
     // The lifted group (0 while none is) and the last point of its drag, in the board's space.
     int pickedGroup = 0;

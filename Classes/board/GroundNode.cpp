@@ -99,10 +99,8 @@ void GroundNode::initProperties() {
     }
     state.geometry = BoardGeometry(getContentSize().width);
     state.tileSize = state.geometry.slotSize();
-    state.pointTiles.clear();
-    state.movableTiles.clear();
+    state.forgetTiles();
     state.outlineTiles.clear();
-    state.allTiles.clear();
     state.orderedTiles.clear();
     state.gridNodes.clear();
 }
@@ -277,12 +275,7 @@ void GroundNode::spawnTiles(int level) {
         if (!slot) continue;
         eng::Handle<TileNode> tile(spawnTile(slot, i));
         tile->setIndex(i);
-        if (TileKinds::isPointType(tile->getTileType())) {
-            state.pointTiles.push_back(tile);
-        } else {
-            state.movableTiles.push_back(tile);
-        }
-        state.allTiles.push_back(tile);
+        state.addTile(tile);
     }
 }
 
@@ -378,12 +371,7 @@ void GroundNode::clearTile(TileNode* tile) {
     if (!tile) return;
     // The tile may be the one whose action called us; keep it alive until we are done.
     eng::Handle<TileNode> keep(tile);
-    auto forget = [tile](TileList& list) {
-        list.erase(std::remove(list.begin(), list.end(), tile), list.end());
-    };
-    forget(state.allTiles);
-    forget(state.pointTiles);
-    forget(state.movableTiles);
+    state.forgetTile(tile);
     tile->removeFromParent(true);
 }
 

@@ -10,25 +10,18 @@
 
 class TileRecords {
 public:
-    // The record at `position` of the list the view was made over.
-    using Reader = const BoardTile& (*)(const void* list, size_t position);
-
     // A plain list of records (implicit, so a rule can be asked with one); it must outlive the view.
-    TileRecords(const std::vector<BoardTile>& records)
-        : list_(&records), count_(records.size()), read_(&readPlain) {}
-    // `count` entries of any list whose entries `read` turns into records; it must outlive the view.
-    TileRecords(const void* list, size_t count, Reader read) : list_(list), count_(count), read_(read) {}
+    TileRecords(const std::vector<BoardTile>& records) : plain_(records.data()), count_(records.size()) {}
+    // `count` records kept where they are, in the order of `records`; the pointers and the records
+    // must outlive the view.
+    TileRecords(const BoardTile* const* records, size_t count) : kept_(records), count_(count) {}
 
     size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
-    const BoardTile& operator[](size_t position) const { return read_(list_, position); }
+    const BoardTile& operator[](size_t position) const { return kept_ ? *kept_[position] : plain_[position]; }
 
 private:
-    static const BoardTile& readPlain(const void* list, size_t position) {
-        return (*static_cast<const std::vector<BoardTile>*>(list))[position];
-    }
-
-    const void* list_;
+    const BoardTile* plain_ = nullptr;
+    const BoardTile* const* kept_ = nullptr;
     size_t count_;
-    Reader read_;
 };
