@@ -1,38 +1,33 @@
-// The level clear: the actor that waits on the end point, its walk along the path, the pieces
-// lit under its feet, and the fly-out that ends the level. The board runs it when a drop
-// completes the path and posts what the screens hear through its own notifications.
+// The moves of the level clear: the actor that pops up on the end point, its jumps along the
+// path and its hops on arrival, and the fly-out of every piece. Each move is made from what it is
+// given; the board runs them and says what follows each.
 #pragma once
 
-#include "BoardState.h"
-
-class GroundNode;
+#include "ActorNode.h"
+#include "TileNode.h"
+#include "eng/Action.h"
 
 class BoardClearSequence {
 public:
-    // Both are the board's own and outlive the sequence.
-    BoardClearSequence(GroundNode& board, BoardState& state);
+    // The actor on the end point, of the player's chosen kind, facing down, at scale 0 until it
+    // pops up; not yet on the board.
+    static eng::Handle<ActorNode> makeActor(const TileNode& endPoint, const eng::Size& tileSize);
+    // Grows the actor while it jumps once on the spot.
+    static eng::Handle<eng::Action> popUp(const ActorNode& actor, float jumpHeight);
+    // One jump of the walk, onto `place`.
+    static eng::Handle<eng::Action> jumpTo(const eng::Vec2& place, float jumpHeight);
+    // The hops on the last tile of the walk.
+    static eng::Handle<eng::Action> arrivalHops(const eng::Vec2& place, float jumpHeight);
 
-    // The actor stands on the end point, at scale 0 until it pops up.
-    void createActorNode();
-    void spawnActor();
-    void removeActorNode();
-    // Turns the path around to walk it from the end back to the begin point, and starts the walk.
-    void clearLevel();
-    void updateActorDir(const TileNode* from, const TileNode* to);
-    void jumpActorDone(TileNode* tile);
-    void clearActorArrived();
-    void clearLevelEvent();
-    void clearLevelEventDone(float elapsed);
-    // From the clear until "CLEAR_LEVEL_DONE" has gone out.
-    bool isRunning() const { return running; }
-    // A player who does not want to watch: the walk and the fly-out end at once, the board is
-    // empty and the popup is asked for now. The progress was saved at the clear. False when no
-    // clear is under way.
-    bool skip();
+    // A node's flight up and off the screen, which takes `duration`.
+    struct FlyOut {
+        eng::Handle<eng::Action> move;
+        float duration = 0.0f;
+    };
+    static FlyOut flyOut(const eng::Node& node, float visibleHeight);
 
-private:
-    GroundNode& board;
-    BoardState& state;
-    bool running = false;
-    bool arrived = false;
+    // Points off the path fade out over this long once the clear starts.
+    static constexpr float kOffPathFadeTime = 1.5f;
+    // From the start of the fly-out to the notice that the clear is over.
+    static constexpr float kClearDoneDelay = 2.5f;
 };

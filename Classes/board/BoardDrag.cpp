@@ -6,11 +6,7 @@
 #include <utility>
 
 #include "AudioManager.h"
-#include "BoardPathCheck.h"
-#include "GroundNode.h"
-#include "SnapRule.h"
 #include "eng/Actions.h"
-#include "eng/Log.h"
 
 namespace {
 
@@ -35,40 +31,9 @@ std::pair<float, float> offsetRange(float spanLow, float spanHigh, float areaLow
 
 }  // namespace
 
-BoardDrag::BoardDrag(GroundNode& owner, BoardState& boardState) : board(owner), state(boardState) {}
+BoardDrag::BoardDrag(BoardState& boardState) : state(boardState) {}
 
-eng::Vec2 BoardDrag::toBoardSpace(const eng::Vec2& parentPoint) const {
-    return parentPoint - board.getBoundingBox().origin;
-}
-
-TileNode* BoardDrag::getTouchedTile(const eng::Vec2& point) const {
-    std::vector<TileNode*> hits;
-    for (const auto& tile : state.movableTiles) {
-        if (!state.isStaticGroup(tile->getGroup()) && tile->isCollide(point)) hits.push_back(tile.get());
-    }
-    if (hits.size() < 2) return hits.empty() ? nullptr : hits.front();
-    // The piece the player sees there is the one drawn last: the highest z-order, and of equal
-    // ones the child added last. A piece without a picture (a hidden support) only takes the
-    // touch when no drawn piece is under the finger.
-    const auto& children = board.getChildren();
-    auto drawRank = [&children](const TileNode* tile) {
-        const auto child = std::find_if(children.begin(), children.end(),
-                                        [tile](const auto& c) { return c.get() == tile; });
-        return std::make_tuple(tile->hasPicture(), tile->getLocalZOrder(), child - children.begin());
-    };
-    return *std::max_element(hits.begin(), hits.end(),
-                             [&](const TileNode* a, const TileNode* b) { return drawRank(a) < drawRank(b); });
-}
-
-bool BoardDrag::touchBegin(const eng::Vec2& parentPoint) {
-    if (state.clearedLevel || state.boardLocked) return false;
-    const eng::Vec2 point = toBoardSpace(parentPoint);
-    // The piece the player sees under the finger, shaking or not; the shake then ends at once.
-    const TileNode* touched = getTouchedTile(point);
-    settleShake();
-    if (!touched) return false;
-    state.walkStop = -1;
-    const int group = touched->getGroup();
+void BoardDrag::lift(int group, const eng::Vec2& point, const eng::Rect& reach) {
     liftedFrom.clear();
     for (const auto& member : state.movableTiles) {
         if (member->getGroup() != group) continue;
@@ -78,59 +43,33 @@ bool BoardDrag::touchBegin(const eng::Vec2& parentPoint) {
         member->setMoving(true);
         AudioManager::getInstance()->playAudio(AudioManager::SOUND_PICKUP);
     }
-    lastTouch = point;
-    pickedGroup = group;
+    state.lastTouch = point;
+    state.pickedGroup = group;
     liftTouch = point;
     dragOffset = eng::Vec2();
-    const eng::Rect extent = board.groupExtent(group);
-    const eng::Rect area = board.reachArea();
-    std::tie(dragLow.x, dragHigh.x) = offsetRange(extent.getMinX(), extent.getMaxX(), area.getMinX(), area.getMaxX());
-    std::tie(dragLow.y, dragHigh.y) = offsetRange(extent.getMinY(), extent.getMaxY(), area.getMinY(), area.getMaxY());
-    board.showGuideNode();
-    return true;
+    const eng::Rect extent = state.groupExtent(group);
+    std::tie(dragLow.x, dragHigh.x) = offsetRange(extent.getMinX(), extent.getMaxX(), reach.getMinX(), reach.getMaxX());
+    std::tie(dragLow.y, dragHigh.y) = offsetRange(extent.getMinY(), extent.getMaxY(), reach.getMinY(), reach.getMaxY());
 }
 
 // The group follows the finger, but stops at the edge of the reach area: a finger dragged off
 // the window must not carry the group where no touch can lift it again.
-void BoardDrag::touchMove(const eng::Vec2& parentPoint) {
-    if (state.clearedLevel || pickedGroup == 0) return;
-    const eng::Vec2 point = toBoardSpace(parentPoint);
+void BoardDrag::follow(const eng::Vec2& point) {
+    if (state.pickedGroup == 0) return;
     const eng::Vec2 wanted = point - liftTouch;
     const eng::Vec2 offset(std::clamp(wanted.x, dragLow.x, dragHigh.x), std::clamp(wanted.y, dragLow.y, dragHigh.y));
     const eng::Vec2 delta = offset - dragOffset;
     for (const auto& tile : state.movableTiles) {
-        if (tile->getGroup() == pickedGroup) tile->setPosition(tile->getPosition() + delta);
+        if (tile->getGroup() == state.pickedGroup) tile->setPosition(tile->getPosition() + delta);
     }
     dragOffset = offset;
-    lastTouch = point;
+    state.lastTouch = point;
 }
 
-void BoardDrag::touchEnd(const eng::Vec2&) {
-    if (pickedGroup == 0) {
-        eng::log("BoardDrag::touchEnd: no group is picked up; forward the end only after touchBegin answered true");
-        return;
-    }
-    // A handler of NotificationNames::kClearLevel may let go of the board while we are still in here.
-    eng::Handle<GroundNode> keep(&board);
-    state.drops.push_back(std::move(liftedFrom));
-    liftedFrom.clear();
-    if (isPossibleSnap(pickedGroup)) {
-        snapTiles(pickedGroup);
-        AudioManager::getInstance()->playAudio(AudioManager::SOUND_DROP);
-    } else {
-        restTiles(pickedGroup);
-        snapTilesDone();
-        shakeGroup(pickedGroup);
-        AudioManager::getInstance()->playAudio(AudioManager::SOUND_NOSNAP);
-    }
-    if (board.isConnected()) {
-        board.clearLevel();
-        board.hideTileOutline();
-        AudioManager::getInstance()->playAudio(AudioManager::SOUND_PATHSUCCESS);
-    }
-    board.hideGuideNode();
-    pickedGroup = 0;
-    lastTouch = eng::Vec2();
+BoardState::DropRecord BoardDrag::release() {
+    state.pickedGroup = 0;
+    state.lastTouch = eng::Vec2();
+    return std::exchange(liftedFrom, {});
 }
 
 // The slot under the centre of the group's first tile decides the step; every other tile takes
@@ -155,10 +94,9 @@ std::vector<std::optional<SlotCoord>> BoardDrag::snapSlots(int group) const {
     return slots;
 }
 
-bool BoardDrag::isPossibleSnap(int group) const {
-    const std::vector<std::optional<SlotCoord>> slots = snapSlots(group);
-    auto slotUnder = [&slots](int position) { return slots[static_cast<size_t>(position)]; };
-    return ::isPossibleSnap(BoardPathCheck::recordsOf(state.allTiles), group, slotUnder);
+void BoardDrag::refuseDrop(int group) {
+    restTiles(group);
+    shakeGroup(group);
 }
 
 // A group dropped where it cannot snap is drawn as the slots under it would draw it, so neither
@@ -179,22 +117,22 @@ int BoardDrag::restingZOrder(const TileNode* tile) const {
 }
 
 void BoardDrag::snapTiles(int group) {
-    state.boardLocked = true;
-    const int count = board.getGroupCount(group);
+    sliding = true;
+    const int count = state.groupCount(group);
     const std::vector<std::optional<SlotCoord>> slots = snapSlots(group);
     int k = 0;
-    bool unlockScheduled = false;
+    bool endScheduled = false;
     for (size_t i = 0; i < state.allTiles.size(); ++i) {
         const eng::Handle<TileNode>& tile = state.allTiles[i];
         if (TileKinds::isPointType(tile->getTileType()) || tile->getGroup() != group) continue;
-        const GridNode* slot = slots[i] ? board.getGridNode(slots[i]->x, slots[i]->y) : nullptr;
-        if (!slot) continue;
-        tile->setSlotX(slot->getSlotX());
-        tile->setSlotY(slot->getSlotY());
-        tile->setLocalZOrder(tile->getBaseZorder() + board.tileZOrder(tile.get(), slot));
+        if (!slots[i]) continue;
+        const SlotCoord slot = *slots[i];
+        tile->setSlotX(slot.x);
+        tile->setSlotY(slot.y);
+        tile->setLocalZOrder(tile->getBaseZorder() + BoardState::tileZOrder(*tile, slot));
         tile->setMoving(false);
 
-        const eng::Vec2 centre = slot->getPosition();
+        const eng::Vec2 centre = state.geometry.slotCentre(slot.x, slot.y);
         const eng::Vec2 dip(centre.x, centre.y - kSnapDipRatio * tile->getContentSize().width);
         std::vector<eng::Handle<eng::Action>> steps{
             eng::Delay::create(static_cast<float>(k) * kSnapStagger),
@@ -204,7 +142,7 @@ void BoardDrag::snapTiles(int group) {
         const bool last = k + 1 == count;
         if (last) {
             steps.push_back(eng::Call::create([this] { snapTilesDone(); }));
-            unlockScheduled = true;
+            endScheduled = true;
         }
         tile->runAction(eng::Sequence::create(std::move(steps)));
         if (last) break;
@@ -212,7 +150,7 @@ void BoardDrag::snapTiles(int group) {
     }
     // Every caller checks the slots first, so this only guards against a board that would stay
     // locked for good.
-    if (!unlockScheduled) snapTilesDone();
+    if (!endScheduled) snapTilesDone();
 }
 
 void BoardDrag::shakeGroup(int group) {
@@ -238,8 +176,3 @@ void BoardDrag::settleShake() {
     }
     shaking.clear();
 }
-
-void BoardDrag::snapTilesDone() {
-    state.boardLocked = false;
-}
-

@@ -1,5 +1,6 @@
-// The board under the player's finger: which piece a touch lifts, how far its group may be
-// dragged, and whether and where it snaps when it is dropped.
+// The board under the player's finger: lifting a group, dragging it no further than the reach
+// area, and what a drop does to the pieces: the slide into the slots under them, or the rest and
+// the shake where it cannot snap. The board decides when each happens; points are in its space.
 #pragma once
 
 #include <optional>
@@ -7,54 +8,46 @@
 
 #include "BoardState.h"
 
-class GroundNode;
-
 class BoardDrag {
 public:
-    // Both are the board's own and outlive the drag.
-    BoardDrag(GroundNode& board, BoardState& state);
+    // The state is the board's own and outlives the drag.
+    explicit BoardDrag(BoardState& state);
 
-    // Touches come in the board's parent's coordinates. True when a group was picked up; only
-    // then are move and end forwarded.
-    bool touchBegin(const eng::Vec2& point);
-    // The movable piece a touch at a point of the board's space lifts: of those whose hit shape
-    // holds the point, the one drawn in front (pieces with a picture before those without).
-    TileNode* getTouchedTile(const eng::Vec2& point) const;
-    // Moves the lifted group with the touch, but never past the edge of the board's part that is
-    // on the screen.
-    void touchMove(const eng::Vec2& point);
-    // Drops the group: it snaps when a free slot lies under every tile, else it rests where it is.
-    void touchEnd(const eng::Vec2& point);
-    bool isPossibleSnap(int group) const;
+    // Lifts `group` by a touch at `point`; the group may then move as far as stays inside `reach`.
+    void lift(int group, const eng::Vec2& point, const eng::Rect& reach);
+    // Moves the lifted group with the touch, but never past the edge of the reach area.
+    void follow(const eng::Vec2& point);
+    // Ends the drag: the group as it lay before the lift, for the board's history.
+    BoardState::DropRecord release();
+
+    // The slot each tile of the group would snap into, by position in allTiles.
+    std::vector<std::optional<SlotCoord>> snapSlots(int group) const;
+    // Settles every tile of the group in its slot at once and slides the pieces in; the board
+    // takes no lift until the slide is over.
     void snapTiles(int group);
-    void snapTilesDone();
-
-    int getPickedGroup() const { return pickedGroup; }
+    void snapTilesDone() { sliding = false; }
+    bool isSliding() const { return sliding; }
+    // Gives a group dropped without snapping the drawing order of where it now lies, and shakes it.
+    void refuseDrop(int group);
     // A group still shaking from a drop that did not snap stops at once where it rests.
     void settleShake();
 
 private:
-    // A point of the parent's space in the board's space.
-    eng::Vec2 toBoardSpace(const eng::Vec2& parentPoint) const;
-    // The slot each tile of the dragged group would snap into, by position in allTiles.
-    std::vector<std::optional<SlotCoord>> snapSlots(int group) const;
-    // Gives a group dropped without snapping the drawing order of where it now lies.
     void restTiles(int group);
     // The drawing order (without the base) of the slot row a tile rests over.
     int restingZOrder(const TileNode* tile) const;
+    void shakeGroup(int group);
 
-    GroundNode& board;
     BoardState& state;
-    eng::Vec2 lastTouch;
-    int pickedGroup = 0;
     // Where the touch lifted the group, how far the group has moved since, and the offsets that
     // keep it inside the reach area.
     eng::Vec2 liftTouch;
     eng::Vec2 dragOffset;
     eng::Vec2 dragLow;
     eng::Vec2 dragHigh;
-    // Shakes a group that could not snap; it ends exactly where it rests.
-    void shakeGroup(int group);
+    // A snapped group is sliding into its slots.
+    bool sliding = false;
+    // A group that could not snap shakes; it ends exactly where it rests.
     std::vector<std::pair<eng::Handle<TileNode>, eng::Vec2>> shaking;
     // The lifted group as it lay before the lift; it becomes a drop of the board's history.
     BoardState::DropRecord liftedFrom;

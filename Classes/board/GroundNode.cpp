@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 #include "AudioManager.h"
 #include "BoardClearSequence.h"
-#include "BoardDrag.h"
-#include "BoardSetUp.h"
-#include "BoardPathCheck.h"
 #include "GridNode.h"
 #include "LevelData.h"
 #include "LevelManager.h"
@@ -17,7 +15,9 @@
 #include "eng/Actions.h"
 #include "eng/Engine.h"
 #include "eng/Log.h"
+#include "eng/Random.h"
 #include "NotificationNames.h"
+#include "SnapRule.h"
 
 namespace {
 
@@ -29,6 +29,7 @@ constexpr int kRowCount = BoardGeometry::kRows;
 
 // ---- drawing order ----------------------------------------------------------------------------
 constexpr int kGuideZOrder = 0;
+constexpr int kActorZOrder = 10000;
 
 // ---- set-up -----------------------------------------------------------------------------------
 constexpr const char* kGuidePicture = "grid_guide.png";
@@ -37,6 +38,10 @@ constexpr float kGuideHideTime = 0.3f;
 constexpr int kTutorialGroup = 2;
 constexpr int kTutorialEndSlotX = 5;
 constexpr int kTutorialEndSlotY = 16;
+constexpr int kLastLevelWithOutlines = 3;
+
+// ---- level clear ------------------------------------------------------------------------------
+constexpr const char* kClearDoneKey = "clearLevelEventDone";
 
 }  // namespace
 
@@ -63,11 +68,11 @@ GroundNode::~GroundNode() {
 void GroundNode::describe(eng::Describer& out) const {
     eng::Node::describe(out);
     out.field("level", state.levelNumber());
-    out.field("clearedLevel", state.clearedLevel);
-    out.field("boardLocked", state.boardLocked);
+    out.field("clearedLevel", isClearedLevel());
+    out.field("boardLocked", isBoardLocked());
     out.field("hintGroup", state.hintGroup);
     out.field("walkStop", state.walkStop);
-    out.field("pickedGroup", drag.getPickedGroup());
+    out.field("pickedGroup", state.pickedGroup);
     std::vector<int> order;
     order.reserve(state.orderedTiles.size());
     for (const auto& tile : state.orderedTiles) order.push_back(tile->getIndex());
@@ -94,10 +99,8 @@ void GroundNode::initProperties() {
     }
     state.geometry = BoardGeometry(getContentSize().width);
     state.tileSize = state.geometry.slotSize();
-    state.pointTiles.clear();
-    state.movableTiles.clear();
+    state.forgetTiles();
     state.outlineTiles.clear();
-    state.allTiles.clear();
     state.orderedTiles.clear();
     state.gridNodes.clear();
 }
@@ -232,14 +235,7 @@ TileNode* GroundNode::getEndTileNode() const {
     return nullptr;
 }
 
-TileNode* GroundNode::getGroupDefaultTile(int group) const {
-    TileNode* lowest = nullptr;
-    for (const auto& tile : state.movableTiles) {
-        if (tile->getGroup() != group) continue;
-        if (!lowest || tile->getPositionY() < lowest->getPositionY()) lowest = tile.get();
-    }
-    return lowest;
-}
+TileNode* GroundNode::getGroupDefaultTile(int group) const { return state.groupDefaultTile(group); }
 
 GridNode* GroundNode::getUpFloorGridNode(int group, const TileNode* tile) const {
     if (!tile) return nullptr;
@@ -263,40 +259,80 @@ GridNode* GroundNode::getDownFloorGridNode(int group, const TileNode* tile) cons
     return nullptr;
 }
 
-int GroundNode::getGroupCount(int group) const {
-    return static_cast<int>(std::count_if(state.movableTiles.begin(), state.movableTiles.end(),
-                                          [group](const auto& tile) { return tile->getGroup() == group; }));
-}
+int GroundNode::getGroupCount(int group) const { return state.groupCount(group); }
 
 // =============================================================================================
 // tiles: spawn, shuffle, reveal
 // =============================================================================================
 
-
-
-
-// Raised pieces of floor 2 are drawn with the row of the piece they stand on, so they are not
-// hidden behind the pieces in front of that one.
-int GroundNode::tileZOrder(const TileNode* tile, const GridNode* slot) const {
-    int z = slot->getLocalZOrder();
-    if (tile->getTileFloor() == 2) {
-        if (const GridNode* below = getGridNode(slot->getSlotX(), slot->getSlotY() - 2)) {
-            z = below->getLocalZOrder();
-        }
+void GroundNode::spawnTiles(int level) {
+    if (!state.levelData) {
+        eng::log("could not found level data : %d", level);
+        return;
     }
-    return z;
+    for (int i = 0; i < state.levelData->getCount(); ++i) {
+        GridNode* slot = getGridNode(state.levelData->getSlotX(i), state.levelData->getSlotY(i));
+        if (!slot) continue;
+        eng::Handle<TileNode> tile(spawnTile(slot, i));
+        tile->setIndex(i);
+        state.addTile(tile);
+    }
 }
 
-void GroundNode::spawnTiles(int level) { setUp.spawnTiles(level); }
-TileNode* GroundNode::spawnTile(GridNode* slot, int index) { return setUp.spawnTile(slot, index); }
-void GroundNode::mixTiles() { setUp.mixTiles(); }
+TileNode* GroundNode::spawnTile(GridNode* slot, int index) {
+    const auto type = static_cast<TileKinds::TILETYPE>(state.levelData->getTileType(index));
+    const int group = state.levelData->getTileGroup(index);
+    const SlotCoord home{slot->getSlotX(), slot->getSlotY()};
+
+    eng::Handle<TileNode> tile = setUp.makePiece(*slot, index, type);
+    tile->setVisible(false);
+    if (state.isStaticGroup(group)) tile->setStatic();
+    addChild(tile, tile->getBaseZorder() + BoardState::tileZOrder(*tile, home));
+
+    if (TileKinds::isPointType(type)) {
+        tile->setMoving(false);
+        return tile.get();
+    }
+    if (LevelManager::getInstance()->getCurLevel() > kLastLevelWithOutlines) return tile.get();
+
+    eng::Handle<TileNode> outline = setUp.makePiece(*slot, index, TileKinds::TILE_HINT);
+    outline->setMoving(false);
+    outline->hideTile(true);
+    addChild(outline, tile->getLocalZOrder());
+    state.outlineTiles.push_back(outline);
+    return tile.get();
+}
+
+void GroundNode::mixTiles() { setUp.mixTiles(reachArea()); }
 
 float GroundNode::visibleHeight() const {
     return eng::Engine::get().view().getVisibleSize().height;
 }
 
-void GroundNode::showTiles() { setUp.showTiles(); }
-void GroundNode::showTilesDone() { setUp.showTilesDone(); }
+void GroundNode::showTiles() {
+    const float height = visibleHeight();
+    state.tilesInFlight = static_cast<int>(state.allTiles.size());
+    for (const auto& tile : state.allTiles) {
+        std::vector<eng::Handle<eng::Action>> steps{
+            setUp.flyIn(*tile, height),
+            eng::Call::create([this] { tileLanded(); }),
+        };
+        if (TileKinds::isEndType(tile->getTileType())) steps.push_back(eng::Call::create([this] { spawnActor(); }));
+        tile->runAction(eng::Sequence::create(std::move(steps)));
+    }
+}
+
+// The board opens when the last tile to land has landed, not the last in level order: the
+// flights take random times, and a group lifted while a piece of it still flies would be torn.
+void GroundNode::tileLanded() {
+    if (--state.tilesInFlight == 0) showTilesDone();
+}
+
+void GroundNode::showTilesDone() {
+    phase = Phase::Playing;
+    for (const auto& outline : state.outlineTiles) outline->showTile();
+    eng::Engine::get().notifications().post(NotificationNames::kNextLevelDone);
+}
 
 void GroundNode::createGuideNode() {
     state.guideNode = eng::Sprite::create(kGuidePicture);
@@ -335,12 +371,7 @@ void GroundNode::clearTile(TileNode* tile) {
     if (!tile) return;
     // The tile may be the one whose action called us; keep it alive until we are done.
     eng::Handle<TileNode> keep(tile);
-    auto forget = [tile](TileList& list) {
-        list.erase(std::remove(list.begin(), list.end(), tile), list.end());
-    };
-    forget(state.allTiles);
-    forget(state.pointTiles);
-    forget(state.movableTiles);
+    state.forgetTile(tile);
     tile->removeFromParent(true);
 }
 
@@ -378,25 +409,72 @@ eng::Rect GroundNode::reachArea() const {
     return eng::Rect(left, bottom, right - left, top - bottom);
 }
 
-eng::Rect GroundNode::groupExtent(int group) const {
-    bool first = true;
-    float left = 0.0f, right = 0.0f, bottom = 0.0f, top = 0.0f;
-    for (const auto& tile : state.movableTiles) {
-        if (tile->getGroup() != group) continue;
-        const eng::Rect box = tile->getBoundingBox();
-        left = first ? box.getMinX() : std::min(left, box.getMinX());
-        right = first ? box.getMaxX() : std::max(right, box.getMaxX());
-        bottom = first ? box.getMinY() : std::min(bottom, box.getMinY());
-        top = first ? box.getMaxY() : std::max(top, box.getMaxY());
-        first = false;
-    }
-    return eng::Rect(left, bottom, right - left, top - bottom);
+eng::Vec2 GroundNode::toBoardSpace(const eng::Vec2& parentPoint) const {
+    return parentPoint - getBoundingBox().origin;
 }
 
-TileNode* GroundNode::getTouchedTile(const eng::Vec2& point) const { return drag.getTouchedTile(point); }
-bool GroundNode::touchBegin(const eng::Vec2& point) { return drag.touchBegin(point); }
-void GroundNode::touchMove(const eng::Vec2& point) { drag.touchMove(point); }
-void GroundNode::touchEnd(const eng::Vec2& point) { drag.touchEnd(point); }
+TileNode* GroundNode::getTouchedTile(const eng::Vec2& point) const {
+    std::vector<TileNode*> hits;
+    for (const auto& tile : state.movableTiles) {
+        if (!state.isStaticGroup(tile->getGroup()) && tile->isCollide(point)) hits.push_back(tile.get());
+    }
+    if (hits.size() < 2) return hits.empty() ? nullptr : hits.front();
+    // The piece the player sees there is the one drawn last: the highest z-order, and of equal
+    // ones the child added last. A piece without a picture (a hidden support) only takes the
+    // touch when no drawn piece is under the finger.
+    const auto& children = getChildren();
+    auto drawRank = [&children](const TileNode* tile) {
+        const auto child = std::find_if(children.begin(), children.end(),
+                                        [tile](const auto& c) { return c.get() == tile; });
+        return std::make_tuple(tile->hasPicture(), tile->getLocalZOrder(), child - children.begin());
+    };
+    return *std::max_element(hits.begin(), hits.end(),
+                             [&](const TileNode* a, const TileNode* b) { return drawRank(a) < drawRank(b); });
+}
+
+bool GroundNode::touchBegin(const eng::Vec2& parentPoint) {
+    if (isClearedLevel() || isBoardLocked()) return false;
+    const eng::Vec2 point = toBoardSpace(parentPoint);
+    // The piece the player sees under the finger, shaking or not; the shake then ends at once.
+    const TileNode* touched = getTouchedTile(point);
+    drag.settleShake();
+    if (!touched) return false;
+    state.walkStop = -1;
+    drag.lift(touched->getGroup(), point, reachArea());
+    showGuideNode();
+    return true;
+}
+
+void GroundNode::touchMove(const eng::Vec2& parentPoint) {
+    if (isClearedLevel()) return;
+    drag.follow(toBoardSpace(parentPoint));
+}
+
+// The notice of a clear goes out last: its handlers save the progress and may replace the board.
+void GroundNode::touchEnd(const eng::Vec2&) {
+    const int group = state.pickedGroup;
+    if (group == 0) {
+        eng::log("GroundNode::touchEnd: no group is picked up; forward the end only after touchBegin answered true");
+        return;
+    }
+    state.drops.push_back(drag.release());
+    if (isPossibleSnap(group)) {
+        snapTiles(group);
+        AudioManager::getInstance()->playAudio(AudioManager::SOUND_DROP);
+    } else {
+        drag.refuseDrop(group);
+        snapTilesDone();
+        AudioManager::getInstance()->playAudio(AudioManager::SOUND_NOSNAP);
+    }
+    const bool cleared = isConnected();
+    if (cleared) {
+        startClear();
+        hideTileOutline();
+        AudioManager::getInstance()->playAudio(AudioManager::SOUND_PATHSUCCESS);
+    }
+    hideGuideNode();
+    if (cleared) announceClear();
+}
 
 // =============================================================================================
 // help for a stuck player
@@ -411,11 +489,11 @@ constexpr const char* kHintKey = "hideHint";
 
 }  // namespace
 
-int GroundNode::undoableDrops() const { return state.clearedLevel ? 0 : static_cast<int>(state.drops.size()); }
+int GroundNode::undoableDrops() const { return isClearedLevel() ? 0 : static_cast<int>(state.drops.size()); }
 
 bool GroundNode::undoLastDrop() {
     // A lifted or sliding group finishes first.
-    if (undoableDrops() == 0 || state.boardLocked || drag.getPickedGroup() != 0) return false;
+    if (undoableDrops() == 0 || isBoardLocked() || state.pickedGroup != 0) return false;
     drag.settleShake();
     const BoardState::DropRecord last = std::move(state.drops.back());
     state.drops.pop_back();
@@ -443,7 +521,7 @@ bool GroundNode::isGroupHome(int group) const {
 }
 
 int GroundNode::showHint() {
-    if (state.clearedLevel || !state.levelData) return 0;
+    if (isClearedLevel() || !state.levelData) return 0;
     int group = 0;
     for (const auto& tile : state.movableTiles) {
         if (state.isStaticGroup(tile->getGroup()) || isGroupHome(tile->getGroup())) continue;
@@ -454,7 +532,7 @@ int GroundNode::showHint() {
     if (group == 0) return 0;
     for (const auto& tile : state.movableTiles) {
         if (tile->getGroup() != group) continue;
-        eng::Handle<TileNode> outline = setUp.spawnHintOutline(*tile);
+        eng::Handle<TileNode> outline = spawnHintOutline(*tile);
         if (!outline) continue;
         outline->hideTile(true);
         outline->showTile();
@@ -463,6 +541,18 @@ int GroundNode::showHint() {
     state.hintGroup = group;
     scheduleOnce([this](float) { clearHint(); }, kHintSeconds, kHintKey);
     return group;
+}
+
+eng::Handle<TileNode> GroundNode::spawnHintOutline(const TileNode& piece) {
+    if (!state.levelData) return nullptr;
+    const int index = piece.getIndex();
+    GridNode* home = getGridNode(state.levelData->getSlotX(index), state.levelData->getSlotY(index));
+    if (!home) return nullptr;
+    eng::Handle<TileNode> outline = setUp.makePiece(*home, index, TileKinds::TILE_HINT);
+    outline->setMoving(false);
+    outline->setIndex(-1);
+    addChild(outline, outline->getBaseZorder() + BoardState::tileZOrder(piece, {home->getSlotX(), home->getSlotY()}));
+    return outline;
 }
 
 void GroundNode::clearHint() {
@@ -479,14 +569,19 @@ void GroundNode::clearHint() {
     hintOutlines.clear();
     state.hintGroup = 0;
 }
-bool GroundNode::isPossibleSnap(int group) const { return drag.isPossibleSnap(group); }
+
+// =============================================================================================
+// the drop
+// =============================================================================================
+
+bool GroundNode::isPossibleSnap(int group) const {
+    const std::vector<std::optional<SlotCoord>> slots = drag.snapSlots(group);
+    auto slotUnder = [&slots](int position) { return slots[static_cast<size_t>(position)]; };
+    return ::isPossibleSnap(state.records(), group, slotUnder);
+}
+
 void GroundNode::snapTiles(int group) { drag.snapTiles(group); }
 void GroundNode::snapTilesDone() { drag.snapTilesDone(); }
-
-bool GroundNode::isExistMovingTile() const {
-    return std::any_of(state.movableTiles.begin(), state.movableTiles.end(),
-                       [](const auto& tile) { return tile->getMoving(); });
-}
 
 void GroundNode::hideTileOutline() {
     for (const auto& outline : state.outlineTiles) outline->hideTile(false);
@@ -505,8 +600,11 @@ void GroundNode::clearTileOutlines() {
 // the path check
 // =============================================================================================
 
-BoardPathCheck GroundNode::pathCheck() const {
-    return BoardPathCheck(state.allTiles, state.levelData);
+std::optional<PathWalker> GroundNode::walker() const {
+    if (!state.levelData) return std::nullopt;
+    // The choice at a loop point between joints not yet walked.
+    auto chooseUniformly = [](int count) { return eng::randomInt(0, count - 1); };
+    return std::optional<PathWalker>(std::in_place, state.records(), *state.levelData, chooseUniformly);
 }
 
 bool GroundNode::isConnected() {
@@ -522,42 +620,220 @@ bool GroundNode::isConnected() {
     return false;
 }
 
-bool GroundNode::writeTileOrder() { return pathCheck().writeTileOrder(state.orderedTiles); }
+bool GroundNode::writeTileOrder() {
+    std::optional<PathWalker> rule = walker();
+    if (!rule) return false;
+    const bool complete = rule->writeTileOrder();
+    if (const char* message = rule->failureMessage()) eng::log("%s", message);
+    state.orderedTiles = tilesAt(rule->ordered());
+    return complete;
+}
 
 bool GroundNode::isSuccessWrite(TileList& path, TileNode*& current, TileNode* candidate, int& groupCount) {
-    return pathCheck().isSuccessWrite(path, current, candidate, groupCount);
+    std::optional<PathWalker> rule = walker();
+    if (!rule) return false;
+    std::vector<int> positions = positionsOf(path);
+    int currentPosition = positionOf(current);
+    const bool accepted = rule->isSuccessWrite(positions, currentPosition, positionOf(candidate), groupCount);
+    path = tilesAt(positions);
+    current = currentPosition >= 0 ? state.allTiles[static_cast<size_t>(currentPosition)].get() : nullptr;
+    return accepted;
 }
 
 bool GroundNode::isExistOrderedTile(const TileList& path, const TileNode* tile) const {
-    return BoardPathCheck::isExistOrderedTile(path, tile);
+    return std::any_of(path.begin(), path.end(), [tile](const auto& entry) { return entry.get() == tile; });
 }
 
-void GroundNode::getOrderedTiles(TileList& out, TileNode* entry) const { pathCheck().getOrderedTiles(out, entry); }
-bool GroundNode::isConnectBeginPoint() const { return pathCheck().isConnectBeginPoint(); }
-bool GroundNode::isConnectEndPoint() const { return pathCheck().isConnectEndPoint(); }
-bool GroundNode::isConnectCheckPoint(const TileNode* tile) const { return pathCheck().isConnectCheckPoint(tile); }
-bool GroundNode::isConnectedOtherGroup(const TileList& path) const { return pathCheck().isConnectedOtherGroup(path); }
-bool GroundNode::isAllUsedGroupPoint() const { return pathCheck().isAllUsedGroupPoint(); }
+void GroundNode::getOrderedTiles(TileList& out, TileNode* entry) const {
+    std::optional<PathWalker> rule = walker();
+    if (!rule) return;
+    std::vector<int> run;
+    rule->getOrderedTiles(run, positionOf(entry));
+    for (const auto& tile : tilesAt(run)) out.push_back(tile);
+}
+
+bool GroundNode::isConnectBeginPoint() const {
+    const std::optional<PathWalker> rule = walker();
+    return rule && rule->isConnectBeginPoint();
+}
+
+bool GroundNode::isConnectEndPoint() const {
+    const std::optional<PathWalker> rule = walker();
+    return rule && rule->isConnectEndPoint();
+}
+
+bool GroundNode::isConnectCheckPoint(const TileNode* tile) const {
+    const std::optional<PathWalker> rule = walker();
+    return rule && rule->isConnectCheckPoint(positionOf(tile));
+}
+
+bool GroundNode::isExistMovingTile() const {
+    const std::optional<PathWalker> rule = walker();
+    return rule && rule->isExistMovingTile();
+}
+
+bool GroundNode::isConnectedOtherGroup(const TileList& path) const {
+    const std::optional<PathWalker> rule = walker();
+    return rule && rule->isConnectedOtherGroup(positionsOf(path));
+}
+
+bool GroundNode::isAllUsedGroupPoint() const {
+    const std::optional<PathWalker> rule = walker();
+    return rule && rule->isAllUsedGroupPoint();
+}
 
 DIRTYPE GroundNode::getTileDir(const TileNode* from, const TileNode* to) const {
-    return BoardPathCheck::getTileDir(from, to);
+    if (!from || !to) return DIR_NONE;
+    return PathWalker::getTileDir({from->getSlotX(), from->getSlotY()}, {to->getSlotX(), to->getSlotY()});
 }
 
 bool GroundNode::isExistCheckPoint() const {
-    return std::any_of(state.pointTiles.begin(), state.pointTiles.end(),
-                       [](const auto& tile) { return tile->getTileType() == TileKinds::TILE_CHECK; });
+    const std::optional<PathWalker> rule = walker();
+    return rule && rule->isExistCheckPoint();
+}
+
+int GroundNode::positionOf(const TileNode* tile) const {
+    if (!tile) return -1;
+    const auto found = std::find_if(state.allTiles.begin(), state.allTiles.end(),
+                                    [tile](const auto& entry) { return entry.get() == tile; });
+    return found == state.allTiles.end() ? -1 : static_cast<int>(found - state.allTiles.begin());
+}
+
+std::vector<int> GroundNode::positionsOf(const TileList& list) const {
+    std::vector<int> positions;
+    positions.reserve(list.size());
+    for (const auto& tile : list) positions.push_back(positionOf(tile.get()));
+    return positions;
+}
+
+GroundNode::TileList GroundNode::tilesAt(const std::vector<int>& positions) const {
+    TileList list;
+    list.reserve(positions.size());
+    for (const int position : positions) {
+        if (position >= 0 && position < static_cast<int>(state.allTiles.size()))
+            list.push_back(state.allTiles[static_cast<size_t>(position)]);
+    }
+    return list;
 }
 
 // =============================================================================================
 // level clear
 // =============================================================================================
 
-void GroundNode::createActorNode() { clearSequence.createActorNode(); }
-void GroundNode::spawnActor() { clearSequence.spawnActor(); }
-void GroundNode::removeActorNode() { clearSequence.removeActorNode(); }
-void GroundNode::clearLevel() { clearSequence.clearLevel(); }
-void GroundNode::updateActorDir(const TileNode* from, const TileNode* to) { clearSequence.updateActorDir(from, to); }
-void GroundNode::jumpActorDone(TileNode* tile) { clearSequence.jumpActorDone(tile); }
-void GroundNode::clearActorArrived() { clearSequence.clearActorArrived(); }
-void GroundNode::clearLevelEvent() { clearSequence.clearLevelEvent(); }
-void GroundNode::clearLevelEventDone(float elapsed) { clearSequence.clearLevelEventDone(elapsed); }
+void GroundNode::createActorNode() {
+    const TileNode* end = getEndTileNode();
+    if (!end) return;
+    state.actorNode = BoardClearSequence::makeActor(*end, state.tileSize);
+    addChild(state.actorNode, kActorZOrder);
+}
+
+void GroundNode::spawnActor() {
+    createActorNode();
+    if (!state.actorNode) return;
+    state.actorNode->runAction(BoardClearSequence::popUp(*state.actorNode, state.tileSize.height));
+}
+
+void GroundNode::removeActorNode() {
+    if (!state.actorNode) return;
+    eng::Handle<ActorNode> actor = std::move(state.actorNode);
+    actor->removeFromParent(true);
+}
+
+void GroundNode::clearLevel() {
+    startClear();
+    announceClear();
+}
+
+void GroundNode::startClear() {
+    phase = Phase::Walking;
+    if (state.orderedTiles.empty()) return;
+    std::reverse(state.orderedTiles.begin(), state.orderedTiles.end());
+    if (!state.actorNode) return;
+
+    const float jumpHeight = state.tileSize.height;
+    // Jump to the slot, not to where the tile is drawn: the drop that completed the path may still
+    // be sliding its group home.
+    auto restingPlace = [this](const TileNode* tile) { return getGridPos(tile->getSlotX(), tile->getSlotY()); };
+    std::vector<eng::Handle<eng::Action>> walk;
+    for (size_t i = 0; i < state.orderedTiles.size(); ++i) {
+        eng::Handle<TileNode> tile = state.orderedTiles[i];
+        if (i == 0) {
+            tile->setFrizon();
+            continue;
+        }
+        eng::Handle<TileNode> previous = state.orderedTiles[i - 1];
+        walk.push_back(eng::Call::create([this, previous, tile] { updateActorDir(previous.get(), tile.get()); }));
+        walk.push_back(BoardClearSequence::jumpTo(restingPlace(tile.get()), jumpHeight));
+        walk.push_back(eng::Call::create([this, tile] { jumpActorDone(tile.get()); }));
+    }
+    walk.push_back(eng::Call::create([this] { clearActorArrived(); }));
+    walk.push_back(BoardClearSequence::arrivalHops(restingPlace(state.orderedTiles.back().get()), jumpHeight));
+    walk.push_back(eng::Call::create([this] { clearLevelEvent(); }));
+    state.actorNode->runAction(eng::Sequence::create(std::move(walk)));
+
+    for (const auto& point : state.pointTiles) {
+        if (!isExistOrderedTile(state.orderedTiles, point.get())) point->clearEvent(BoardClearSequence::kOffPathFadeTime);
+    }
+}
+
+void GroundNode::announceClear() {
+    eng::Engine::get().notifications().post(NotificationNames::kClearLevel, eng::NoteObject{state.levelNumber()});
+}
+
+void GroundNode::updateActorDir(const TileNode* from, const TileNode* to) {
+    if (!state.actorNode) return;
+    state.actorNode->updateDir(getTileDir(from, to));
+}
+
+void GroundNode::jumpActorDone(TileNode* tile) {
+    if (!state.actorNode || !tile) return;
+    state.actorNode->setSlotX(tile->getSlotX());
+    state.actorNode->setSlotY(tile->getSlotY());
+    state.actorNode->bounce();
+    tile->setFrizon();
+    if (tile->getTileFloor() >= 2) {
+        if (TileNode* below = getTileNode(tile->getSlotX(), tile->getSlotY() - 2)) below->setFrizon();
+    }
+    AudioManager::getInstance()->playAudio(eng::randomInt(AudioManager::SOUND_JUMP1, AudioManager::SOUND_JUMP3));
+}
+
+void GroundNode::clearActorArrived() {
+    if (phase == Phase::Walking) phase = Phase::Arrived;
+    if (state.actorNode) state.actorNode->updateDir(DIR_DOWN);
+    AudioManager::getInstance()->playAudio(AudioManager::SOUND_ARRIVED);
+}
+
+void GroundNode::clearLevelEvent() {
+    const float height = visibleHeight();
+    const TileList tiles = state.allTiles;
+    for (const auto& tile : tiles) {
+        const BoardClearSequence::FlyOut flight = BoardClearSequence::flyOut(*tile, height);
+        TileNode* raw = tile.get();
+        tile->runAction(eng::Sequence::create({flight.move, eng::Call::create([this, raw] { clearTile(raw); })}));
+        tile->clearEvent(flight.duration);
+    }
+    if (state.actorNode) {
+        const BoardClearSequence::FlyOut flight = BoardClearSequence::flyOut(*state.actorNode, height);
+        state.actorNode->runAction(eng::Sequence::create({flight.move, eng::Call::create([this] { removeActorNode(); })}));
+        state.actorNode->clearEvent(flight.duration);
+    }
+    scheduleOnce([this](float elapsed) { clearLevelEventDone(elapsed); }, BoardClearSequence::kClearDoneDelay,
+                 kClearDoneKey);
+}
+
+void GroundNode::clearLevelEventDone(float) {
+    if (!isClearSequenceRunning()) return;
+    phase = Phase::Finished;
+    eng::Engine::get().notifications().post(NotificationNames::kClearLevelDone, eng::NoteObject{state.levelNumber()});
+}
+
+bool GroundNode::skipClearSequence() {
+    if (!isClearSequenceRunning()) return false;
+    // The walk's end has its sound; a skip before it still closes the level with it.
+    if (phase == Phase::Walking) clearActorArrived();
+    unschedule(kClearDoneKey);
+    removeActorNode();
+    clearTiles();
+    clearLevelEventDone(0.0f);
+    return true;
+}

@@ -5,8 +5,15 @@
 // and position, calls initialize(level, owner), adds it, calls showTiles() when its own entrance
 // ends, and forwards touches in its own coordinates through touchBegin/Move/End.
 //
-// The board posts NotificationNames::kNextLevelDone when the tiles have flown in, NotificationNames::kClearLevel (level) when the
-// path is complete and NotificationNames::kClearLevelDone (level) when the clear sequence is over.
+// The board posts NotificationNames::kNextLevelDone when the tiles have flown in,
+// NotificationNames::kClearLevel (level) when a drop completes the path and
+// NotificationNames::kClearLevelDone (level) when the clear sequence is over. Each notice is the
+// last thing the call that posts it does, so a handler may let go of the board, or replace it.
+//
+// The board runs its own calls: a drop is the drag's, then the snap, the path check and the clear
+// in turn. The jobs it hands out (BoardSetUp, BoardDrag, BoardClearSequence) get what they need
+// as arguments and never call the board back; the path rule is PathWalker's, over the records the
+// tiles keep.
 //
 // All positions of the board's children are in the board's own space: origin at the lower-left
 // corner of its box, y up.
@@ -15,20 +22,18 @@
 #include <optional>
 #include <vector>
 
-#include "BoardClearSequence.h"
 #include "BoardDrag.h"
 #include "BoardGeometry.h"
 #include "BoardSetUp.h"
 #include "BoardState.h"
+#include "PathWalker.h"
 #include "TileKinds.h"
 #include "eng/Node.h"
 #include "eng/Sprite.h"
-#include "NotificationNames.h"
 
 class ActorNode;
 class GridNode;
 class LevelData;
-class BoardPathCheck;
 class PlayLayer;
 class TileNode;
 
@@ -36,6 +41,15 @@ class GroundNode : public eng::Node {
 public:
     using TileList = BoardState::TileList;
     using GridList = BoardState::GridList;
+    // What the board is doing. It takes a lift only while Playing, and not while a snapped group
+    // slides into its slots (the drag's own business, which may outlast the start of a clear).
+    enum class Phase {
+        SettingUp,  // from construction until the last tile has flown in
+        Playing,
+        Walking,    // the level is cleared; the actor walks the path back from the end point
+        Arrived,    // the actor has arrived: its hops, then the fly-out
+        Finished,   // the clear is over and has been announced
+    };
 
     static eng::Handle<GroundNode> create();
 
@@ -53,8 +67,11 @@ public:
     void createBaseGrids();
     void clearBaseGrids();
     void initContentSize();
+    Phase getPhase() const { return phase; }
     // True until the tiles have flown in, and again from the moment the level is cleared.
-    bool isClearedLevel() const { return state.clearedLevel; }
+    bool isClearedLevel() const { return phase != Phase::Playing; }
+    // True until the tiles have flown in, and while a snapped group slides into its slots.
+    bool isBoardLocked() const { return phase == Phase::SettingUp || drag.isSliding(); }
 
     // ---- coordinates and neighbours ---------------------------------------------------------
     float getGridPosX(int column, int row, bool odd) const;
@@ -111,6 +128,8 @@ public:
     bool touchBegin(const eng::Vec2& point);
     TileNode* getTouchedTile(const eng::Vec2& point) const;
     void touchMove(const eng::Vec2& point);
+    // The drop: the group snaps when a free slot lies under every tile, else it rests where it
+    // is; then the path is checked, and a complete one starts the clear.
     void touchEnd(const eng::Vec2& point);
     bool isPossibleSnap(int group) const;
     void snapTiles(int group);
@@ -120,7 +139,8 @@ public:
     void clearTileOutlines();
 
     // ---- the path check ---------------------------------------------------------------------
-    // Walks the path from the begin point; on success orderedTiles holds it, else it is empty.
+    // Each asks PathWalker about the tiles as they lie now. Walks the path from the begin point;
+    // on success orderedTiles holds it, else it is empty.
     bool isConnected();
     bool writeTileOrder();
     // Tries to extend `path` by `candidate` from `current`; `groupCount` counts groups entered.
@@ -141,6 +161,8 @@ public:
     // The actor pops up on the end point.
     void spawnActor();
     void removeActorNode();
+    // Starts the clear and announces it. Turns the path around to walk it from the end back to
+    // the begin point, and starts the walk.
     void clearLevel();
     void updateActorDir(const TileNode* from, const TileNode* to);
     void jumpActorDone(TileNode* tile);
@@ -163,24 +185,22 @@ public:
     // Whether every piece of the group lies settled in its own home slot.
     bool isGroupHome(int group) const;
 
-    // A tap during the clear walk or the fly-out: straight to the popup. False when no clear runs.
-    bool skipClearSequence() { return clearSequence.skip(); }
-    bool isClearSequenceRunning() const { return clearSequence.isRunning(); }
+    // A tap during the clear walk or the fly-out: the walk and the fly-out end at once, the board
+    // is empty and the popup is asked for now (the progress was saved at the clear). False when
+    // no clear runs.
+    bool skipClearSequence();
+    // From the clear until NotificationNames::kClearLevelDone has gone out.
+    bool isClearSequenceRunning() const { return phase == Phase::Walking || phase == Phase::Arrived; }
 
     // The part of the board, in its own space, that is on the screen: where every piece must
     // stay. The whole board while it is not on a running scene.
     eng::Rect reachArea() const;
-    // The box around the top faces of a group's movable tiles.
-    eng::Rect groupExtent(int group) const;
-    // The drawing order (without the base) of a tile settled in a slot.
-    int tileZOrder(const TileNode* tile, const GridNode* slot) const;
     // The height of the screen's visible part: the tiles fly in and out across it.
     float visibleHeight() const;
 
     // ---- state, for the owner, the dump and tests -------------------------------------------
     const eng::Size& getTileSize() const { return state.tileSize; }
-    int getPickedGroup() const { return drag.getPickedGroup(); }
-    bool isBoardLocked() const { return state.boardLocked; }
+    int getPickedGroup() const { return state.pickedGroup; }
     LevelData* getLevelData() const { return state.levelData; }
     ActorNode* getActorNode() const { return state.actorNode.get(); }
     eng::Sprite* getGuideNode() const { return state.guideNode.get(); }
@@ -193,14 +213,29 @@ public:
     const TileList& getOrderedTileList() const { return state.orderedTiles; }
 
 private:
-    // The rules' view of the tiles as they are now.
-    BoardPathCheck pathCheck() const;
+    // A point of the parent's space in the board's space.
+    eng::Vec2 toBoardSpace(const eng::Vec2& parentPoint) const;
+    // Counts the tiles that have flown in; the last one opens the board.
+    void tileLanded();
+    // A white outline of `piece` in its home slot, added to the board and shown at once.
+    eng::Handle<TileNode> spawnHintOutline(const TileNode& piece);
     void clearHint();
+
+    // The clear without its notice, and the notice; a drop finishes its own work in between.
+    void startClear();
+    void announceClear();
+
+    // The path rule over the tiles as they lie; none without a level. Tiles are named to it by
+    // their position in allTiles.
+    std::optional<PathWalker> walker() const;
+    int positionOf(const TileNode* tile) const;
+    std::vector<int> positionsOf(const TileList& list) const;
+    TileList tilesAt(const std::vector<int>& positions) const;
 
     BoardState::TileList hintOutlines;
 
     BoardState state;
-    BoardClearSequence clearSequence{*this, state};
-    BoardDrag drag{*this, state};
-    BoardSetUp setUp{*this, state};
+    Phase phase = Phase::SettingUp;
+    BoardDrag drag{state};
+    BoardSetUp setUp{state};
 };

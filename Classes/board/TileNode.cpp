@@ -76,21 +76,21 @@ TileNode::~TileNode() {
 
 void TileNode::describe(eng::Describer& out) const {
     eng::Node::describe(out);
-    out.field("index", index);
-    out.field("tileType", static_cast<int>(tileType));
+    out.field("index", record_.index);
+    out.field("tileType", static_cast<int>(record_.type));
     out.field("colorType", static_cast<int>(colorType));
-    out.field("group", group);
-    out.field("tileFloor", tileFloor);
-    out.field("slotX", slotX);
-    out.field("slotY", slotY);
-    out.field("moving", moving);
-    out.field("groupPoint", groupPoint);
+    out.field("group", record_.group);
+    out.field("tileFloor", record_.floor);
+    out.field("slotX", record_.slotX);
+    out.field("slotY", record_.slotY);
+    out.field("moving", record_.moving);
+    out.field("groupPoint", record_.groupPoint);
 }
 
 void TileNode::initialize(TILETYPE type, COLORTYPE color, int floor) {
-    tileType = type;
+    record_.type = type;
     colorType = color;
-    tileFloor = floor;
+    record_.floor = floor;
     createBaseNode(type, color, floor);
     createOverlayNode();
     initCollision();
@@ -129,7 +129,7 @@ void TileNode::removeBaseNode() {
 
 void TileNode::createOverlayNode() {
     removeOverlayNode();
-    if (!isBridgeType(tileType) && tileType != TILE_HINT) return;
+    if (!isBridgeType(record_.type) && record_.type != TILE_HINT) return;
     overlaySprite = createBlockSprite(kOverlayPicture);
 }
 

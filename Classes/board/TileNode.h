@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "BoardTile.h"
 #include "TileKinds.h"
 #include "eng/Node.h"
 #include "eng/Sprite.h"
@@ -52,30 +53,32 @@ public:
     // Two red pulses: the path from the begin point ends at this piece.
     void setWalkStop();
 
-    virtual TILETYPE getTileType() const { return tileType; }
-    virtual void setTileType(TILETYPE type) { tileType = type; }
+    virtual TILETYPE getTileType() const { return record_.type; }
+    virtual void setTileType(TILETYPE type) { record_.type = type; }
     virtual COLORTYPE getColorType() const { return colorType; }
     virtual void setColorType(COLORTYPE color) { colorType = color; }
-    virtual int getIndex() const { return index; }
-    virtual void setIndex(int i) { index = i; }
-    virtual int getGroup() const { return group; }
-    virtual void setGroup(int g) { group = g; }
-    virtual int getTileFloor() const { return tileFloor; }
-    virtual void setTileFloor(int floor) { tileFloor = floor; }
+    virtual int getIndex() const { return record_.index; }
+    virtual void setIndex(int i) { record_.index = i; }
+    virtual int getGroup() const { return record_.group; }
+    virtual void setGroup(int g) { record_.group = g; }
+    virtual int getTileFloor() const { return record_.floor; }
+    virtual void setTileFloor(int floor) { record_.floor = floor; }
     virtual int getGridX() const { return gridX; }
     virtual void setGridX(int x) { gridX = x; }
     virtual int getGridY() const { return gridY; }
     virtual void setGridY(int y) { gridY = y; }
-    virtual int getSlotX() const { return slotX; }
-    virtual void setSlotX(int x) { slotX = x; }
-    virtual int getSlotY() const { return slotY; }
-    virtual void setSlotY(int y) { slotY = y; }
+    virtual int getSlotX() const { return record_.slotX; }
+    virtual void setSlotX(int x) { record_.slotX = x; }
+    virtual int getSlotY() const { return record_.slotY; }
+    virtual void setSlotY(int y) { record_.slotY = y; }
     virtual int getBaseZorder() const { return baseZorder; }
     virtual void setBaseZorder(int z) { baseZorder = z; }
-    virtual bool getGroupPoint() const { return groupPoint; }
-    virtual void setGroupPoint(bool point) { groupPoint = point; }
-    virtual bool getMoving() const { return moving; }
-    virtual void setMoving(bool m) { moving = m; }
+    virtual bool getGroupPoint() const { return record_.groupPoint; }
+    virtual void setGroupPoint(bool point) { record_.groupPoint = point; }
+    virtual bool getMoving() const { return record_.moving; }
+    virtual void setMoving(bool m) { record_.moving = m; }
+    // What the board's rules know of the piece; the piece keeps it, so the rules read it in place.
+    const BoardTile& record() const { return record_; }
 
     // Whether anything of the tile is drawn (hidden and reserved pieces show nothing).
     bool hasPicture() const { return baseSprite || overlaySprite; }
@@ -86,18 +89,11 @@ public:
 private:
     eng::Handle<eng::Sprite> createBlockSprite(const std::string& fileName);
 
-    TILETYPE tileType = TILE_NONE;
+    BoardTile record_{.floor = 1};
     COLORTYPE colorType = COLOR_NONE;
-    int index = -1;
-    int group = 0;
-    int tileFloor = 1;
     int gridX = 0;
     int gridY = 0;
-    int slotX = 0;
-    int slotY = 0;
     int baseZorder = 0;
-    bool groupPoint = false;
-    bool moving = false;
     std::array<eng::Vec2, 7> collisionPoints{};
     eng::Handle<eng::Sprite> baseSprite;
     eng::Handle<eng::Sprite> overlaySprite;

@@ -10,9 +10,9 @@ bool isOnGrid(SlotCoord slot, int columns) {
 
 }  // namespace
 
-HeldSlots::HeldSlots(const std::vector<BoardTile>& tiles) {
-    for (const BoardTile& tile : tiles) {
-        if (!tile.moving) hold({tile.slotX, tile.slotY});
+HeldSlots::HeldSlots(const TileRecords& tiles) {
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        if (!tiles[i].moving) hold({tiles[i].slotX, tiles[i].slotY});
     }
 }
 

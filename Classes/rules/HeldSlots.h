@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "BoardGeometry.h"
-#include "BoardTile.h"
+#include "TileRecords.h"
 
 class HeldSlots {
 public:
     // Indexes every settled tile of `tiles`: any of them holds its slot, even where a tile shuffled
     // away or dropped unsnapped keeps stale coordinates that name the same slot as another.
-    explicit HeldSlots(const std::vector<BoardTile>& tiles);
+    explicit HeldSlots(const TileRecords& tiles);
 
     void hold(SlotCoord slot);
     bool isHeld(SlotCoord slot) const;

@@ -21,8 +21,8 @@ constexpr StepFn kJumpSearchOrder[] = {&BoardGeometry::downOf, &BoardGeometry::u
 
 }  // namespace
 
-PathWalker::PathWalker(std::vector<BoardTile> tiles, const LevelData& level, Chooser choose)
-    : tiles_(std::move(tiles)), level_(level), choose_(std::move(choose)) {
+PathWalker::PathWalker(TileRecords tiles, const LevelData& level, Chooser choose)
+    : tiles_(tiles), level_(level), choose_(std::move(choose)) {
     for (size_t i = 0; i < tiles_.size(); ++i) {
         const int position = static_cast<int>(i);
         if (TileKinds::isPointType(tiles_[i].type))

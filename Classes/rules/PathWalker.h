@@ -1,6 +1,6 @@
-// The path check of one board, over a snapshot of its tiles: the walk from the begin point
-// through the bridge groups to the end point, the tile order it yields, and the single checks it
-// is made of. Tiles are referred to by their position in the snapshot (-1 = no tile).
+// The path check of one board, over its tiles as they lie: the walk from the begin point through
+// the bridge groups to the end point, the tile order it yields, and the single checks it is made
+// of. Tiles are referred to by their position in the list of tiles (-1 = no tile).
 //
 // The walk follows the board's rules step by step. Two situations that would otherwise repeat
 // without end make it answer false instead: an entry into a group whose usable tiles are all
@@ -21,6 +21,7 @@
 #include "BoardGeometry.h"
 #include "BoardTile.h"
 #include "TileKinds.h"
+#include "TileRecords.h"
 
 class LevelData;
 
@@ -37,15 +38,17 @@ public:
         UnusedGroupPoint,  // "you must all connected group point."
     };
 
-    // `tiles` are the board's tiles in level order; the level record must outlive the walker.
-    PathWalker(std::vector<BoardTile> tiles, const LevelData& level, Chooser choose);
+    // `tiles` are the board's tiles in level order, read as they are at each question; the tiles
+    // and the level record must outlive the walker, so a list made for the call cannot be one.
+    PathWalker(TileRecords tiles, const LevelData& level, Chooser choose);
+    PathWalker(std::vector<BoardTile>&& tiles, const LevelData& level, Chooser choose) = delete;
 
     // ---- the whole check ------------------------------------------------------------------
     // The walk and its final checks; on success ordered() holds the path from the begin point.
     bool writeTileOrder();
     // writeTileOrder, and an empty path on failure.
     bool isConnected();
-    // The path found, as positions in the snapshot.
+    // The path found, as positions in the list of tiles.
     const std::vector<int>& ordered() const { return ordered_; }
     Failure failure() const { return failure_; }
     // The fixed log line of the last failure, or nullptr when it is a silent one.
@@ -80,7 +83,7 @@ public:
     // `index` is the last tile of its group's run.
     static bool needReverse(const LevelData& level, int index);
 
-    // ---- lookups over the snapshot (first match in level order, -1 when none) --------------
+    // ---- lookups over the tiles (first match in level order, -1 when none) -----------------
     int tileAt(SlotCoord slot) const;
     int tileWithIndex(int levelIndex) const;
     int beginTile() const;
@@ -90,7 +93,7 @@ public:
     std::optional<SlotCoord> downFloorSlot(int group, int position) const;
     // Number of movable tiles of the group.
     int groupCount(int group) const;
-    const std::vector<BoardTile>& tiles() const { return tiles_; }
+    const TileRecords& tiles() const { return tiles_; }
     const std::vector<int>& pointTiles() const { return pointTiles_; }
     const std::vector<int>& movableTiles() const { return movableTiles_; }
 
@@ -113,7 +116,7 @@ private:
     std::optional<SlotCoord> floorSlot(int group, int position, int floorStep) const;
     const BoardTile& tile(int position) const { return tiles_[static_cast<size_t>(position)]; }
 
-    std::vector<BoardTile> tiles_;
+    TileRecords tiles_;
     std::vector<int> pointTiles_;
     std::vector<int> movableTiles_;
     const LevelData& level_;

@@ -2,7 +2,7 @@
 
 #include "HeldSlots.h"
 
-bool isPossibleSnap(const std::vector<BoardTile>& tiles, int group, const SlotUnderTile& slotUnder) {
+bool isPossibleSnap(const TileRecords& tiles, int group, const SlotUnderTile& slotUnder) {
     const HeldSlots held(tiles);
     for (size_t i = 0; i < tiles.size(); ++i) {
         const BoardTile& tile = tiles[i];

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "BoardGeometry.h"
-#include "BoardTile.h"
+#include "TileRecords.h"
 
 // Maps a tile (its position in the tile list) to the slot under the centre of its box, if any.
 using SlotUnderTile = std::function<std::optional<SlotCoord>(int position)>;
@@ -16,4 +16,4 @@ using SlotUnderTile = std::function<std::optional<SlotCoord>(int position)>;
 // under it, and no settled tile stands at that slot (the dragged tiles themselves are unsettled
 // while lifted). `tiles` is the board's list of all tiles in level order; points are never part
 // of the dragged group. A group with no movable tile passes.
-bool isPossibleSnap(const std::vector<BoardTile>& tiles, int group, const SlotUnderTile& slotUnder);
+bool isPossibleSnap(const TileRecords& tiles, int group, const SlotUnderTile& slotUnder);

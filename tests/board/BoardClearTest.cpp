@@ -179,6 +179,28 @@ TEST_F(BoardClearTest, ClearWithoutAnEndPointAnnouncesItAndStops) {
     EXPECT_EQ(board->getAllTiles().size(), 3u);
 }
 
+// The scene controller saves the progress when it hears of the clear, and may replace the board:
+// the drop has to be over by then, the board being gone the moment the handler returns.
+TEST_F(BoardClearTest, HandlerOfTheClearMayLetGoOfTheBoardThatIsStillDropping) {
+    playableBoard(1);
+    bool heard = false;
+    eng::Notifications& centre = eng::Engine::get().notifications();
+    centre.addObserver(this, NotificationNames::kClearLevel, [&](const eng::NoteObject&) {
+        heard = true;
+        EXPECT_TRUE(board->isClearedLevel());
+        EXPECT_EQ(board->getPickedGroup(), 0) << "the drop was not over";
+        EXPECT_EQ(soundCount(AudioManager::SOUND_PATHSUCCESS), 1);
+        board->removeFromParent(true);
+        board.reset();
+    });
+    ASSERT_TRUE(dragTileToSlot(tileAt(5, 15), 5, 15));
+    centre.removeAllObservers(this);
+    EXPECT_TRUE(heard);
+    EXPECT_EQ(board, nullptr);
+    run(6.0f);
+    EXPECT_EQ(posted(), (std::vector<std::pair<std::string, int>>{{NotificationNames::kClearLevel, 1}}));
+}
+
 TEST_F(BoardClearTest, BoardLetGoDuringTheClearStopsCleanly) {
     clearSolvedLevel(1);
     watchClear(2.0f);

@@ -133,7 +133,8 @@ bool PlacementSearch::fits(const Placement& placement) const {
 
 bool PlacementSearch::accepts(const Placement& placement) const {
     // The verdict no longer depends on the way a loop is walked first.
-    PathWalker walker(tilesOf(placement), level_, [](int) { return 0; });
+    const std::vector<BoardTile> tiles = tilesOf(placement);
+    PathWalker walker(tiles, level_, [](int) { return 0; });
     return walker.isConnected();
 }
 
