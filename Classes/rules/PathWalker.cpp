@@ -46,9 +46,31 @@ bool PathWalker::writeTileOrder() {
     ordered_.clear();
     hopTrail_.clear();
     firstChoice_ = -1;
+    // The walk asks for the tile in a slot many times over; the tiles lie still while it runs.
+    const SlotIndexScope indexed(*this);
     if (!isConnectBeginPoint() || !isConnectEndPoint() || isExistMovingTile()) return false;
 
     return level_.getLevelType() == LevelData::LEVEL_MULTIBEGIN ? walkFromEveryBegin() : walkFromSingleBegin();
+}
+
+PathWalker::SlotIndexScope::SlotIndexScope(PathWalker& walker) : walker_(walker) { walker_.indexSlots(); }
+
+PathWalker::SlotIndexScope::~SlotIndexScope() { walker_.slotIndex_.clear(); }
+
+// Each slot's first tile in list order, over the box of slots the tiles use.
+void PathWalker::indexSlots() {
+    slotIndex_.clear();
+    if (tiles_.empty()) return;
+    indexLow_ = indexHigh_ = {tile(0).slotX, tile(0).slotY};
+    for (size_t i = 1; i < tiles_.size(); ++i) {
+        indexLow_ = {std::min(indexLow_.x, tiles_[i].slotX), std::min(indexLow_.y, tiles_[i].slotY)};
+        indexHigh_ = {std::max(indexHigh_.x, tiles_[i].slotX), std::max(indexHigh_.y, tiles_[i].slotY)};
+    }
+    const int width = indexHigh_.x - indexLow_.x + 1;
+    slotIndex_.assign(static_cast<size_t>(width * (indexHigh_.y - indexLow_.y + 1)), kNoTile);
+    for (size_t i = tiles_.size(); i-- > 0;)
+        slotIndex_[static_cast<size_t>((tiles_[i].slotY - indexLow_.y) * width + tiles_[i].slotX - indexLow_.x)] =
+            static_cast<int>(i);
 }
 
 const char* PathWalker::failureMessage() const {
@@ -399,6 +421,12 @@ bool PathWalker::needReverse(const LevelData& level, int index) {
 // ---- lookups ------------------------------------------------------------------------------
 
 int PathWalker::tileAt(SlotCoord slot) const {
+    if (!slotIndex_.empty()) {
+        if (slot.x < indexLow_.x || slot.x > indexHigh_.x || slot.y < indexLow_.y || slot.y > indexHigh_.y)
+            return kNoTile;
+        const int width = indexHigh_.x - indexLow_.x + 1;
+        return slotIndex_[static_cast<size_t>((slot.y - indexLow_.y) * width + slot.x - indexLow_.x)];
+    }
     for (size_t i = 0; i < tiles_.size(); ++i)
         if (tiles_[i].slotX == slot.x && tiles_[i].slotY == slot.y) return static_cast<int>(i);
     return kNoTile;

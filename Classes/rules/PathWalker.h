@@ -115,6 +115,19 @@ private:
     bool searchJump(std::vector<int>& path, int& current, int& groupCount);
     std::optional<SlotCoord> floorSlot(int group, int position, int floorStep) const;
     const BoardTile& tile(int position) const { return tiles_[static_cast<size_t>(position)]; }
+    // Holds a slot index for the length of one whole check, so single questions still read the
+    // tiles as they are.
+    class SlotIndexScope {
+    public:
+        explicit SlotIndexScope(PathWalker& walker);
+        ~SlotIndexScope();
+        SlotIndexScope(const SlotIndexScope&) = delete;
+        SlotIndexScope& operator=(const SlotIndexScope&) = delete;
+
+    private:
+        PathWalker& walker_;
+    };
+    void indexSlots();
 
     TileRecords tiles_;
     std::vector<int> pointTiles_;
@@ -128,4 +141,8 @@ private:
     int firstChoice_ = -1;
     // Tiles stood on by hops since the last append (guards against hops that go round forever).
     std::vector<int> hopTrail_;
+    // While a whole check runs: the first tile of each slot in [indexLow_, indexHigh_], row by row.
+    std::vector<int> slotIndex_;
+    SlotCoord indexLow_{};
+    SlotCoord indexHigh_{};
 };
