@@ -13,6 +13,14 @@
 
 namespace eng {
 
+namespace {
+
+// The shift kinds the vertices carry (kBatchedShiftFragmentSource); 0 is none.
+constexpr float kRgbShiftKind = 1.0f;
+constexpr float kValueShiftKind = 2.0f;
+
+}  // namespace
+
 QuadBatch::~QuadBatch() { releaseResources(); }
 
 bool QuadBatch::createResources() {
@@ -54,6 +62,8 @@ void QuadBatch::releaseResources() {
     standardState_.reset();
     shiftState_.reset();
     shiftProgramTried_ = false;
+    valueShiftState_.reset();
+    valueShiftProgramTried_ = false;
     vertices_.clear();
     batches_.clear();
 }
@@ -112,6 +122,7 @@ void QuadBatch::addQuad(const Quad& quad, Texture* texture, ProgramState* state,
         const int quadNumber = static_cast<int>(vertices_.size() / 4);
         if (run.firstShifted < 0) run.firstShifted = quadNumber;
         run.lastShifted = quadNumber;
+        run.shiftsBeyondValue = run.shiftsBeyondValue || shift[0] != kValueShiftKind;
     }
     for (const Vertex* corner : {&quad.tl, &quad.bl, &quad.tr, &quad.br}) {
         vertices_.push_back({corner->pos.x, corner->pos.y, corner->uv.x, corner->uv.y, corner->color.r,
@@ -209,6 +220,16 @@ ProgramState* QuadBatch::batchedShiftState() {
     return shiftState_.get();
 }
 
+ProgramState* QuadBatch::valueShiftState() {
+    if (!valueShiftProgramTried_) {
+        valueShiftProgramTried_ = true;
+        Handle<ShaderProgram> shift =
+            ShaderProgram::create(render::kValueShiftVertexSource, render::kValueShiftFragmentSource);
+        if (shift && shift->isLinked()) valueShiftState_ = ProgramState::create(shift);
+    }
+    return valueShiftState_.get();
+}
+
 bool QuadBatch::batchedShift(const ProgramState& state, float shift[4]) {
     const ColorShift kind = state.program()->colorShift();
     if (kind == ColorShift::None || !batchedShiftState()) return false;
@@ -219,7 +240,7 @@ bool QuadBatch::batchedShift(const ProgramState& state, float shift[4]) {
     }
     // A shift of hue or saturation keeps its own program (see kBatchedShiftFragmentSource).
     if (kind == ColorShift::Hsv && (amount[0] != 0.0f || amount[1] != 0.0f)) return false;
-    shift[0] = kind == ColorShift::Rgb ? 1.0f : 2.0f;
+    shift[0] = kind == ColorShift::Rgb ? kRgbShiftKind : kValueShiftKind;
     shift[1] = amount[0];
     shift[2] = amount[1];
     shift[3] = amount[2];
@@ -362,7 +383,9 @@ void QuadBatch::submit() {
         }
         const int end = batch.firstQuad + batch.quads;
         drawRun(batch.state.get(), batch, batch.firstQuad, batch.firstShifted - batch.firstQuad);
-        drawRun(shiftState_.get(), batch, batch.firstShifted, batch.lastShifted + 1 - batch.firstShifted);
+        ProgramState* shift = batch.shiftsBeyondValue ? shiftState_.get() : valueShiftState();
+        if (!shift) shift = shiftState_.get();
+        drawRun(shift, batch, batch.firstShifted, batch.lastShifted + 1 - batch.firstShifted);
         drawRun(batch.state.get(), batch, batch.lastShifted + 1, end - batch.lastShifted - 1);
     }
     if (blendingOff_) {
