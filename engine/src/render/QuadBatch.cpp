@@ -19,6 +19,11 @@ namespace {
 constexpr float kRgbShiftKind = 1.0f;
 constexpr float kValueShiftKind = 2.0f;
 
+bool isWhite(const Quad& quad) {
+    const Color4 white{255, 255, 255, 255};
+    return quad.tl.color == white && quad.bl.color == white && quad.tr.color == white && quad.br.color == white;
+}
+
 }  // namespace
 
 QuadBatch::~QuadBatch() { releaseResources(); }
@@ -64,6 +69,9 @@ void QuadBatch::releaseResources() {
     shiftProgramTried_ = false;
     valueShiftState_.reset();
     valueShiftProgramTried_ = false;
+    copyState_.reset();
+    copyProgramTried_ = false;
+    framesEnded_ = 0;
     vertices_.clear();
     batches_.clear();
 }
@@ -118,6 +126,7 @@ void QuadBatch::addQuad(const Quad& quad, Texture* texture, ProgramState* state,
     Batch& run = batches_.back();
     ++run.quads;
     run.key.opaque = run.key.opaque && opaque;
+    run.white = run.white && isWhite(quad);
     if (shifted) {
         const int quadNumber = static_cast<int>(vertices_.size() / 4);
         if (run.firstShifted < 0) run.firstShifted = quadNumber;
@@ -220,6 +229,18 @@ ProgramState* QuadBatch::batchedShiftState() {
     return shiftState_.get();
 }
 
+ProgramState* QuadBatch::copyState() {
+    // The first frame draws with the standard program, which gives the same pixels: the launch's
+    // way to its first picture is spared this compile.
+    if (framesEnded_ == 0) return nullptr;
+    if (!copyProgramTried_) {
+        copyProgramTried_ = true;
+        Handle<ShaderProgram> copy = ShaderProgram::createWithStandardVertex(render::kCopyFragmentSource);
+        if (copy && copy->isLinked()) copyState_ = ProgramState::create(copy);
+    }
+    return copyState_.get();
+}
+
 ProgramState* QuadBatch::valueShiftState() {
     if (!valueShiftProgramTried_) {
         valueShiftProgramTried_ = true;
@@ -271,6 +292,7 @@ bool QuadBatch::coversFrame(const Quad& quad) const {
 
 int QuadBatch::end() {
     submit();
+    ++framesEnded_;
     stats_ = {drawCalls_, quads_, static_cast<int>(boundTextures_.size())};
     return drawCalls_;
 }
@@ -378,7 +400,10 @@ void QuadBatch::submit() {
     for (const Batch& batch : batches_) {
         if (recording_) recordBatch(batch);
         if (batch.firstShifted < 0) {
-            drawRun(batch.state.get(), batch, batch.firstQuad, batch.quads);
+            ProgramState* state = batch.state.get();
+            // Opaque runs hold only quads of the standard program (addQuad).
+            if (batch.key.opaque && batch.white && copyState()) state = copyState();
+            drawRun(state, batch, batch.firstQuad, batch.quads);
             continue;
         }
         const int end = batch.firstQuad + batch.quads;

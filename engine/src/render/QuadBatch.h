@@ -81,6 +81,8 @@ private:
         // Whether a quad of the span shifts more than the value; else the branch-free value
         // program draws the span.
         bool shiftsBeyondValue = false;
+        // Every corner of the run is white: an opaque run then draws its texels as they are.
+        bool white = true;
     };
 
     // A scissor rectangle in frame pixels (GL's origin, bottom-left).
@@ -101,6 +103,8 @@ private:
     // build. The batched one draws every kind of shift, the value one only value-only shifts.
     ProgramState* batchedShiftState();
     ProgramState* valueShiftState();
+    // The program for opaque runs in white, built when first asked for; null when it did not build.
+    ProgramState* copyState();
     // Clip-space corners of a scene-space point.
     Vec2 toClip(const Vec2& p) const;
     bool isOutsideFrame(const Quad& quad) const;
@@ -121,6 +125,9 @@ private:
     bool shiftProgramTried_ = false;
     Handle<ProgramState> valueShiftState_;
     bool valueShiftProgramTried_ = false;
+    Handle<ProgramState> copyState_;
+    bool copyProgramTried_ = false;
+    int framesEnded_ = 0;  // since the resources were made
     float projection_[16] = {};
     std::vector<GpuVertex> vertices_;
     std::vector<Batch> batches_;

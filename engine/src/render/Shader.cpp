@@ -134,6 +134,13 @@ const char kBatchedShiftFragmentSource[] = ENG_STANDARD_FRAGMENT_INPUTS "varying
 // The steady board's program: its only shifted quads darken by value, so the span from the first
 // to the last needs no branch. A select instead of a mix keeps both results exact, and only the
 // shift's switch and amount are interpolated.
+// For runs of opaque pictures drawn in white (the backgrounds): the texel as it is, which is what
+// the standard program gives them, without the colour's product for every pixel.
+const char kCopyFragmentSource[] = ENG_STANDARD_FRAGMENT_INPUTS
+    "void main() {\n"
+    "    gl_FragColor = texture2D(u_texture, v_texCoord);\n"
+    "}\n";
+
 const char kValueShiftVertexSource[] = ENG_STANDARD_VERTEX_DECLARATIONS
     "attribute vec4 a_shift;\n"
     "varying vec2 v_shift;\n"
