@@ -10,6 +10,10 @@ namespace {
 
 constexpr float kCrossFadeSeconds = 3.0f;
 constexpr int kStarFieldZOrder = 1000;
+// From a step to its picture coming in: the picture decodes on a worker meanwhile, so the frame
+// that shows it never waits, and it need not be held beside the shown one ahead of the step.
+constexpr float kDecodeLeadSeconds = 0.25f;
+constexpr const char* kNextPictureKey = "next_background_";
 
 }  // namespace
 
@@ -66,8 +70,6 @@ void BackGroundLayer::createBaseNode(int index) {
     // The first picture is there at once; every later one fades in over the ones before.
     if (basePictures.size() == 1) picture->setOpacity(255);
     else showBase();
-    // The next picture is decoded in the background now, so its cross-fade never waits for it.
-    eng::Engine::get().textures().prefetch(pictureName((index + 1) % kPictureCount));
 }
 
 void BackGroundLayer::placePicture(eng::Sprite& picture) const {
@@ -103,7 +105,11 @@ void BackGroundLayer::removeStarNode() {
 
 void BackGroundLayer::updateBackground() {
     currentIndex = (currentIndex + 1) % kPictureCount;
-    createBaseNode(currentIndex);
+    const int index = currentIndex;
+    const std::string name = pictureName(index);
+    if (eng::Engine::get().files().exists(name)) eng::Engine::get().textures().prefetch(name);
+    scheduleOnce([this, index](float) { createBaseNode(index); }, kDecodeLeadSeconds,
+                 kNextPictureKey + std::to_string(index));
 }
 
 void BackGroundLayer::showBase() {

@@ -1,7 +1,8 @@
 // The background behind every screen: one of seven full-screen pictures with a star field above
-// it. Each step to the next level cross-fades to the next picture of the cycle over 3 s; when the
-// fade ends the pictures under it leave the layer and their textures leave the cache. The layer
-// takes no touches.
+// it. Each step to the next level cross-fades to the next picture of the cycle over 3 s, starting
+// a quarter second after the step while the picture decodes; when the fade ends the pictures under
+// it leave the layer and their textures leave the cache, so only the picture shown is held
+// between steps. The layer takes no touches.
 #pragma once
 
 #include <string>
@@ -39,7 +40,8 @@ public:
     void fitToFrame(const eng::Rect& area);
     void createStarNode();
     void removeStarNode();
-    // Moves on to the next picture of the cycle, wrapping from the seventh to the first.
+    // Moves on to the next picture of the cycle, wrapping from the seventh to the first; the
+    // picture comes in (createBaseNode) a quarter second later.
     void updateBackground();
     void showBase();
     // Removes every picture older than `picture`, with its texture.

@@ -253,6 +253,31 @@ TEST_F(RenderTest, AnOpaquePictureOverTheWholeFrameDropsWhatIsUnderIt) {
     }
 }
 
+// Opaque pictures in white draw their texels as they are, with a program of their own; one that
+// is tinted keeps its tint, in the same run or alone.
+TEST_F(RenderTest, OpaquePicturesKeepTheirTint) {
+    const Color4 grey{200, 100, 50, 255};
+    Handle<Sprite> plain = Sprite::create(picture("plain.png", 8, 8, solid(grey)));
+    Handle<Sprite> tinted = Sprite::create(picture("plain.png", 8, 8, solid(grey)));
+    ASSERT_TRUE(plain && tinted);
+    for (Sprite* sprite : {plain.get(), tinted.get()}) {
+        sprite->setAnchorPoint({0, 0});
+        sprite->setContentSize(Size(100, 100));
+        scene().addChild(Handle<Node>(sprite));
+    }
+    tinted->setPosition(150, 0);
+    draw();
+    EXPECT_TRUE(colorNear(grey, pixelAt(50, 50)));
+    EXPECT_TRUE(colorNear(grey, pixelAt(200, 50)));
+    tinted->setColor(Color3{128, 128, 128});
+    draw();
+    EXPECT_TRUE(colorNear(grey, pixelAt(50, 50)));
+    EXPECT_TRUE(colorNear(Color4{100, 50, 25, 255}, pixelAt(200, 50)));
+    plain->setVisible(false);
+    draw();
+    EXPECT_TRUE(colorNear(Color4{100, 50, 25, 255}, pixelAt(200, 50))) << "alone in its run";
+}
+
 // An opaque picture is drawn without blending, and whatever follows it blends again, in its frame
 // and the next; a recorded frame keeps its quads in frame pixels with that look.
 TEST_F(RenderTest, OpaquePicturesDrawUnblendedAndWhatFollowsBlends) {

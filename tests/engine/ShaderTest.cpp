@@ -169,6 +169,39 @@ TEST_F(ShaderTest, EngineColorShiftsJoinThePlainRunAndKeepTheirLook) {
     EXPECT_TRUE(colorNear(kGreen, pixelAt(170, 20)));
 }
 
+// A span whose shifts all darken by value (the board at rest) takes the branch-free program: the
+// shifted quads darken, and a half-transparent plain quad inside the span keeps its look.
+TEST_F(ShaderTest, ValueOnlyShiftsDarkenAndLeaveThePlainQuadsBetweenThem) {
+    auto darkened = [] {
+        Handle<ProgramState> state =
+            ProgramState::create(ShaderProgram::createWithStandardVertex(kHsvShiftFragmentSource));
+        state->setUniform(kColorShiftUniform, 0.0f, 0.0f, -0.5f);
+        return state;
+    };
+    std::vector<Handle<Sprite>> row;
+    for (int i = 0; i < 3; ++i) {
+        row.push_back(addWhiteSprite({float(10 + 30 * i), 10}));
+        ASSERT_TRUE(row.back());
+    }
+    row[0]->setProgramState(darkened());
+    row[1]->setOpacity(128);
+    row[2]->setProgramState(darkened());
+    EXPECT_EQ(1, draw());
+    EXPECT_TRUE(colorNear(Color4{128, 128, 128, 255}, pixelAt(20, 20)));
+    EXPECT_TRUE(colorNear(Color4{128, 128, 128, 255}, pixelAt(50, 20)));
+    EXPECT_TRUE(colorNear(Color4{128, 128, 128, 255}, pixelAt(80, 20)));
+    // The same quads with an RGB shift in the span: the general program, the same look.
+    Handle<Sprite> red = addWhiteSprite({100, 10});
+    ASSERT_TRUE(red);
+    Handle<ProgramState> rgb = ProgramState::create(ShaderProgram::createWithStandardVertex(kRgbShiftFragmentSource));
+    rgb->setUniform(kColorShiftUniform, 0.0f, -1.0f, -1.0f);
+    red->setProgramState(rgb);
+    EXPECT_EQ(1, draw());
+    EXPECT_TRUE(colorNear(Color4{128, 128, 128, 255}, pixelAt(50, 20)));
+    EXPECT_TRUE(colorNear(Color4{128, 128, 128, 255}, pixelAt(80, 20)));
+    EXPECT_TRUE(colorNear(kRed, pixelAt(110, 20)));
+}
+
 // Game code installs programs in tests that have no GL: the state must still carry its uniforms.
 TEST(ShaderWithoutGraphicsTest, ProgramStatesWorkWithoutASurface) {
     Engine::createForTests();

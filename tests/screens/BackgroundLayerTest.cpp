@@ -23,6 +23,14 @@ std::vector<std::string> pictures(const BackGroundLayer& layer) {
     return names;
 }
 
+// A step's picture comes in a quarter second after the step, while it decodes.
+constexpr float kStepLead = 0.25f + 1.0f / 60;
+
+void stepOnce(BackGroundLayer& layer) {
+    layer.updateBackground();
+    flowtest::run(kStepLead);
+}
+
 bool cached(const std::string& name) {
     eng::Engine& engine = eng::Engine::get();
     return engine.textures().contains(engine.files().fullPathFor(name));
@@ -77,11 +85,14 @@ TEST(BackgroundLayer, NextPictureCrossFadesOverThreeSecondsAndTheOldOneIsFreed) 
     menutest::startEngine();
     eng::Handle<BackGroundLayer> layer = makeBackground();
     ASSERT_TRUE(cached("bg_1.jpg"));
+    EXPECT_FALSE(cached("bg_2.jpg")) << "only the picture shown is held before the step";
     layer->updateBackground();
     EXPECT_EQ(layer->getCurrentIndex(), 1);
+    EXPECT_EQ(pictures(*layer), std::vector<std::string>{"bg_1.jpg"}) << "the next one is still decoding";
+    flowtest::run(kStepLead);
     ASSERT_EQ(pictures(*layer), (std::vector<std::string>{"bg_1.jpg", "bg_2.jpg"}));
     eng::Sprite* next = layer->getBasePictures().back().get();
-    EXPECT_EQ(next->getOpacity(), 0);
+    EXPECT_LE(next->getOpacity(), 5) << "the fade has just begun";
     EXPECT_LT(next->getLocalZOrder(), layer->getStarNode()->getLocalZOrder());
 
     flowtest::run(1.5f);
@@ -101,7 +112,7 @@ TEST(BackgroundLayer, SevenStepsComeBackToTheFirstPicture) {
     menutest::startEngine();
     eng::Handle<BackGroundLayer> layer = makeBackground();
     for (int step = 1; step <= 7; ++step) {
-        layer->updateBackground();
+        stepOnce(*layer);
         flowtest::run(3.1f);
         SCOPED_TRACE(step);
         ASSERT_EQ(pictures(*layer), std::vector<std::string>{BackGroundLayer::pictureName(step % 7)});
@@ -113,9 +124,9 @@ TEST(BackgroundLayer, SevenStepsComeBackToTheFirstPicture) {
 TEST(BackgroundLayer, TwoStepsWithinTheFadeLeaveExactlyOnePicture) {
     menutest::startEngine();
     eng::Handle<BackGroundLayer> layer = makeBackground();
-    layer->updateBackground();
+    stepOnce(*layer);
     flowtest::run(1.0f);
-    layer->updateBackground();
+    stepOnce(*layer);
     ASSERT_EQ(pictures(*layer), (std::vector<std::string>{"bg_1.jpg", "bg_2.jpg", "bg_3.jpg"}));
     flowtest::run(2.1f);  // the middle picture's fade has ended
     EXPECT_EQ(pictures(*layer), (std::vector<std::string>{"bg_2.jpg", "bg_3.jpg"}))
@@ -131,13 +142,13 @@ TEST(BackgroundLayer, AMissingPictureKeepsTheCurrentOneAndTheCycleMovesOn) {
     eng::Files& files = eng::Engine::get().files();
     const std::vector<std::string> searchPaths = {menutest::kMenuPictures, menutest::kBoardPictures, "res/SD"};
     files.setSearchPaths({menutest::kBoardPictures, "res/SD"});
-    layer->updateBackground();
+    stepOnce(*layer);
     EXPECT_EQ(flowtest::countLog("could not found background file : bg_2.jpg"), 1);
     EXPECT_EQ(layer->getCurrentIndex(), 1);
     EXPECT_EQ(pictures(*layer), std::vector<std::string>{"bg_1.jpg"});
 
     files.setSearchPaths(searchPaths);
-    layer->updateBackground();
+    stepOnce(*layer);
     flowtest::run(3.1f);
     EXPECT_EQ(pictures(*layer), std::vector<std::string>{"bg_3.jpg"}) << "the next step tries the following picture";
 }

@@ -13,6 +13,19 @@
 
 namespace eng {
 
+namespace {
+
+// The shift kinds the vertices carry (kBatchedShiftFragmentSource); 0 is none.
+constexpr float kRgbShiftKind = 1.0f;
+constexpr float kValueShiftKind = 2.0f;
+
+bool isWhite(const Quad& quad) {
+    const Color4 white{255, 255, 255, 255};
+    return quad.tl.color == white && quad.bl.color == white && quad.tr.color == white && quad.br.color == white;
+}
+
+}  // namespace
+
 QuadBatch::~QuadBatch() { releaseResources(); }
 
 bool QuadBatch::createResources() {
@@ -54,6 +67,11 @@ void QuadBatch::releaseResources() {
     standardState_.reset();
     shiftState_.reset();
     shiftProgramTried_ = false;
+    valueShiftState_.reset();
+    valueShiftProgramTried_ = false;
+    copyState_.reset();
+    copyProgramTried_ = false;
+    framesEnded_ = 0;
     vertices_.clear();
     batches_.clear();
 }
@@ -108,10 +126,12 @@ void QuadBatch::addQuad(const Quad& quad, Texture* texture, ProgramState* state,
     Batch& run = batches_.back();
     ++run.quads;
     run.key.opaque = run.key.opaque && opaque;
+    run.white = run.white && isWhite(quad);
     if (shifted) {
         const int quadNumber = static_cast<int>(vertices_.size() / 4);
         if (run.firstShifted < 0) run.firstShifted = quadNumber;
         run.lastShifted = quadNumber;
+        run.shiftsBeyondValue = run.shiftsBeyondValue || shift[0] != kValueShiftKind;
     }
     for (const Vertex* corner : {&quad.tl, &quad.bl, &quad.tr, &quad.br}) {
         vertices_.push_back({corner->pos.x, corner->pos.y, corner->uv.x, corner->uv.y, corner->color.r,
@@ -209,6 +229,28 @@ ProgramState* QuadBatch::batchedShiftState() {
     return shiftState_.get();
 }
 
+ProgramState* QuadBatch::copyState() {
+    // The first frame draws with the standard program, which gives the same pixels: the launch's
+    // way to its first picture is spared this compile.
+    if (framesEnded_ == 0) return nullptr;
+    if (!copyProgramTried_) {
+        copyProgramTried_ = true;
+        Handle<ShaderProgram> copy = ShaderProgram::createWithStandardVertex(render::kCopyFragmentSource);
+        if (copy && copy->isLinked()) copyState_ = ProgramState::create(copy);
+    }
+    return copyState_.get();
+}
+
+ProgramState* QuadBatch::valueShiftState() {
+    if (!valueShiftProgramTried_) {
+        valueShiftProgramTried_ = true;
+        Handle<ShaderProgram> shift =
+            ShaderProgram::create(render::kValueShiftVertexSource, render::kValueShiftFragmentSource);
+        if (shift && shift->isLinked()) valueShiftState_ = ProgramState::create(shift);
+    }
+    return valueShiftState_.get();
+}
+
 bool QuadBatch::batchedShift(const ProgramState& state, float shift[4]) {
     const ColorShift kind = state.program()->colorShift();
     if (kind == ColorShift::None || !batchedShiftState()) return false;
@@ -219,7 +261,7 @@ bool QuadBatch::batchedShift(const ProgramState& state, float shift[4]) {
     }
     // A shift of hue or saturation keeps its own program (see kBatchedShiftFragmentSource).
     if (kind == ColorShift::Hsv && (amount[0] != 0.0f || amount[1] != 0.0f)) return false;
-    shift[0] = kind == ColorShift::Rgb ? 1.0f : 2.0f;
+    shift[0] = kind == ColorShift::Rgb ? kRgbShiftKind : kValueShiftKind;
     shift[1] = amount[0];
     shift[2] = amount[1];
     shift[3] = amount[2];
@@ -250,6 +292,7 @@ bool QuadBatch::coversFrame(const Quad& quad) const {
 
 int QuadBatch::end() {
     submit();
+    ++framesEnded_;
     stats_ = {drawCalls_, quads_, static_cast<int>(boundTextures_.size())};
     return drawCalls_;
 }
@@ -357,12 +400,17 @@ void QuadBatch::submit() {
     for (const Batch& batch : batches_) {
         if (recording_) recordBatch(batch);
         if (batch.firstShifted < 0) {
-            drawRun(batch.state.get(), batch, batch.firstQuad, batch.quads);
+            ProgramState* state = batch.state.get();
+            // Opaque runs hold only quads of the standard program (addQuad).
+            if (batch.key.opaque && batch.white && copyState()) state = copyState();
+            drawRun(state, batch, batch.firstQuad, batch.quads);
             continue;
         }
         const int end = batch.firstQuad + batch.quads;
         drawRun(batch.state.get(), batch, batch.firstQuad, batch.firstShifted - batch.firstQuad);
-        drawRun(shiftState_.get(), batch, batch.firstShifted, batch.lastShifted + 1 - batch.firstShifted);
+        ProgramState* shift = batch.shiftsBeyondValue ? shiftState_.get() : valueShiftState();
+        if (!shift) shift = shiftState_.get();
+        drawRun(shift, batch, batch.firstShifted, batch.lastShifted + 1 - batch.firstShifted);
         drawRun(batch.state.get(), batch, batch.lastShifted + 1, end - batch.lastShifted - 1);
     }
     if (blendingOff_) {

@@ -78,6 +78,11 @@ private:
         // batched-shift program; the plain quads before and after it keep the standard program,
         // whose pixels cost a software rasteriser a fraction of the shift program's.
         int firstShifted = -1, lastShifted = -1;
+        // Whether a quad of the span shifts more than the value; else the branch-free value
+        // program draws the span.
+        bool shiftsBeyondValue = false;
+        // Every corner of the run is white: an opaque run then draws its texels as they are.
+        bool white = true;
     };
 
     // A scissor rectangle in frame pixels (GL's origin, bottom-left).
@@ -94,8 +99,12 @@ private:
     // For a state of one of the engine's colour shifts that the batched-shift program draws: its
     // kind and amount for the vertices; false for every other state.
     bool batchedShift(const ProgramState& state, float shift[4]);
-    // The renderer's batched-shift program state, built when first asked for; null when it did not build.
+    // The renderer's shift program states, each built when first asked for; null when it did not
+    // build. The batched one draws every kind of shift, the value one only value-only shifts.
     ProgramState* batchedShiftState();
+    ProgramState* valueShiftState();
+    // The program for opaque runs in white, built when first asked for; null when it did not build.
+    ProgramState* copyState();
     // Clip-space corners of a scene-space point.
     Vec2 toClip(const Vec2& p) const;
     bool isOutsideFrame(const Quad& quad) const;
@@ -114,6 +123,11 @@ private:
     Handle<ProgramState> standardState_;
     Handle<ProgramState> shiftState_;  // null when its program did not build: shifts draw on their own
     bool shiftProgramTried_ = false;
+    Handle<ProgramState> valueShiftState_;
+    bool valueShiftProgramTried_ = false;
+    Handle<ProgramState> copyState_;
+    bool copyProgramTried_ = false;
+    int framesEnded_ = 0;  // since the resources were made
     float projection_[16] = {};
     std::vector<GpuVertex> vertices_;
     std::vector<Batch> batches_;

@@ -110,8 +110,16 @@ const char kBatchedShiftVertexSource[] = ENG_STANDARD_VERTEX_DECLARATIONS
     "    v_shift = a_shift;\n"
     "}\n";
 
+// A value-only HSV shift: what the round trip through hue and saturation gives, scaled.
+#define ENG_VALUE_SHIFT_FUNCTION                                                              \
+    "vec4 shiftValue(vec4 c, float amount) {\n"                                              \
+    "    float value = max(c.r, max(c.g, c.b));\n"                                           \
+    "    float scale = clamp(value + amount, 0.0, 1.0) / max(value, 1.0e-10);\n"             \
+    "    return vec4(c.rgb * scale * c.a, c.a);\n"                                           \
+    "}\n"
+
 const char kBatchedShiftFragmentSource[] = ENG_STANDARD_FRAGMENT_INPUTS "varying vec4 v_shift;\n"
-    ENG_SHIFT_FUNCTIONS
+    ENG_SHIFT_FUNCTIONS ENG_VALUE_SHIFT_FUNCTION
     "void main() {\n"
     "    vec4 c = v_color * texture2D(u_texture, v_texCoord);\n"
     "    if (v_shift.x < 0.5) {\n"
@@ -119,10 +127,33 @@ const char kBatchedShiftFragmentSource[] = ENG_STANDARD_FRAGMENT_INPUTS "varying
     "    } else if (v_shift.x < 1.5) {\n"
     "        gl_FragColor = shiftRgb(c, v_shift.yzw);\n"
     "    } else {\n"
-    "        float value = max(c.r, max(c.g, c.b));\n"
-    "        float scale = clamp(value + v_shift.w, 0.0, 1.0) / max(value, 1.0e-10);\n"
-    "        gl_FragColor = vec4(c.rgb * scale * c.a, c.a);\n"
+    "        gl_FragColor = shiftValue(c, v_shift.w);\n"
     "    }\n"
+    "}\n";
+
+// The steady board's program: its only shifted quads darken by value, so the span from the first
+// to the last needs no branch. A select instead of a mix keeps both results exact, and only the
+// shift's switch and amount are interpolated.
+// For runs of opaque pictures drawn in white (the backgrounds): the texel as it is, which is what
+// the standard program gives them, without the colour's product for every pixel.
+const char kCopyFragmentSource[] = ENG_STANDARD_FRAGMENT_INPUTS
+    "void main() {\n"
+    "    gl_FragColor = texture2D(u_texture, v_texCoord);\n"
+    "}\n";
+
+const char kValueShiftVertexSource[] = ENG_STANDARD_VERTEX_DECLARATIONS
+    "attribute vec4 a_shift;\n"
+    "varying vec2 v_shift;\n"
+    "void main() {\n" ENG_STANDARD_VERTEX_STEPS
+    "    v_shift = a_shift.xw;\n"
+    "}\n";
+
+const char kValueShiftFragmentSource[] = ENG_STANDARD_FRAGMENT_INPUTS "varying vec2 v_shift;\n"
+    ENG_VALUE_SHIFT_FUNCTION
+    "void main() {\n"
+    "    vec4 c = v_color * texture2D(u_texture, v_texCoord);\n"
+    "    vec4 shifted = shiftValue(c, v_shift.y);\n"
+    "    gl_FragColor = v_shift.x > 0.5 ? shifted : c;\n"
     "}\n";
 
 }  // namespace render

@@ -31,6 +31,11 @@ namespace render {
 // The renderer's program for runs of plain and colour-shifted quads (Shader.cpp).
 extern const char kBatchedShiftVertexSource[];
 extern const char kBatchedShiftFragmentSource[];
+// For runs of opaque pictures in white, after the standard vertex stage.
+extern const char kCopyFragmentSource[];
+// The same for runs whose shifted quads all shift the value alone (the board at rest).
+extern const char kValueShiftVertexSource[];
+extern const char kValueShiftFragmentSource[];
 }  // namespace render
 
 }  // namespace eng
