@@ -64,6 +64,9 @@ bool GameApplication::onLaunched() {
     // long; the resolution is chosen again once the surface gives its real size.
     chooseResourceFolder(engine.view().getFrameSize().width);
     engine.textures().prefetchPages();
+    // The backgrounds too: the first frame's one decodes alongside the pages. Asked again with the
+    // managers, for the folder the surface's real size chooses.
+    GameManager::getInstance()->initManager();
     initOpenGL();
     initFrameLoop();
     initMultiResolution();

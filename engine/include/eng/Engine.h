@@ -59,6 +59,9 @@ public:
 
     // ---- the drawing view ------------------------------------------------------------------
     bool hasView() const { return viewCreated_; }
+    // True when the engine has its view or will make one at launch (every run does); an engine
+    // made for tests has one only when asked for it.
+    bool expectsView() const { return viewCreated_ || !testSetUp_; }
     // Creates the window (or the offscreen surface in headless mode) with this title.
     bool createView(const std::string& title);
     bool createView(const std::string& title, const SurfaceAttributes& attributes);

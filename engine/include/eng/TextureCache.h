@@ -31,8 +31,9 @@ public:
     // Has the picture decoded on a worker thread, so that a later get() finds it ready. Prefetches
     // are decoded one at a time in the order asked, one ahead of the get()s that take them
     // (full-screen pictures are large); the renderer uploads one finished picture a frame
-    // (adoptPrefetched). A get() of a picture whose decode has not finished waits for it. Without
-    // graphics it does nothing.
+    // (adoptPrefetched). A get() of a picture whose decode has not finished waits for it. Before the
+    // view is made it already decodes, so the launch's first picture decodes while the GL context
+    // is set up; in an engine that will have no graphics it does nothing.
     void prefetch(const std::string& name);
     // Starts decoding the pages of the atlas found first in the search paths on worker threads,
     // one a page, and drops pages started earlier for another folder. A page is uploaded when a

@@ -94,7 +94,9 @@ std::optional<Handle<Texture>> PrefetchQueue::take(const std::string& fullPath) 
         texture = job->texture;
         if (!texture && job->result.ok) texture = job->result.toTexture(job->fullPath);
     }
-    startNext();
+    // The next decode starts at the next frame's adoptOne(), not here: a get() is made while a
+    // frame is built, and at launch that frame is the first, which a decode of fresh memory on
+    // another thread slows (the rasteriser's threads fault in the frame's pages at the same time).
     if (!texture)
         log("Could not load picture : %s", std::filesystem::path(job->fullPath).filename().string().c_str());
     return texture;

@@ -30,7 +30,7 @@ public:
     size_t size() const { return jobs_.size(); }
     // Takes the picture out of the queue: its texture (decoding it now, or waiting for its
     // decode, if need be), null when it could not be loaded (logged); nothing when it is not
-    // queued.
+    // queued. The next decode waits for the next adoptOne().
     std::optional<Handle<Texture>> take(const std::string& fullPath);
     // Uploads one picture whose decode has finished and starts the next decode; false when no
     // picture was uploaded.

@@ -118,6 +118,16 @@ bool startVideo(RenderState& s, bool headless) {
     return true;
 }
 
+// A software rasteriser's colour buffer is fresh memory that its threads fault in page by page,
+// all at once, when the first frame is drawn. Cleared (colour alone: depth and stencil stay
+// untouched, and unpaged) and flushed as soon as the surface exists, it is faulted in while the
+// launch still waits for its pictures' decodes instead of in the first frame.
+void touchColorBuffer() {
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFlush();
+}
+
 }  // namespace
 
 bool openSurface(const SurfaceConfig& config) {
@@ -152,6 +162,7 @@ bool openSurface(const SurfaceConfig& config) {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(s.window, &width, &height);
     Engine::get().view().setFrameSize(width, height);
+    touchColorBuffer();
     return true;
 }
 

@@ -69,7 +69,7 @@ Handle<Texture> TextureCache::pageTexture(const std::string& pagePath) {
 
 void TextureCache::prefetch(const std::string& name) {
     // Without graphics a picture only gives its size, which get() reads at once.
-    if (!render::hasSurface()) return;
+    if (!render::hasSurface() && !Engine::get().expectsView()) return;
     std::string fullPath = Engine::get().files().fullPathFor(name);
     if (fullPath.empty()) {
         log("Could not load picture : %s", name.c_str());
