@@ -62,7 +62,7 @@ bool GameApplication::onLaunched() {
     ServiceManager::getInstance()->initManager();
     // The atlas pages decode on worker threads while the GL context is set up, which takes as
     // long; the resolution is chosen again once the surface gives its real size.
-    chooseResourceFolder(engine.view().getFrameSize().width);
+    launchFolder_ = chooseResourceFolder(engine.view().getFrameSize().width).folder;
     engine.textures().prefetchPages();
     // The backgrounds too: the first frame's one decodes alongside the pages. Asked again with the
     // managers, for the folder the surface's real size chooses.
@@ -115,6 +115,10 @@ void GameApplication::initMultiResolution() {
     eng::View& view = engine.view();
     view.setDesignResolution(kDesignWidth, kDesignHeight);
     view.setMinimumVisibleHeight(kMinVisibleHeight);
+    // A surface of another size than asked for chooses another folder: the backgrounds asked for
+    // ahead from the first one are not held.
+    if (launchFolder_ != chooseResources(view.getFrameSize().width).folder)
+        GameManager::getInstance()->forgetBackgrounds();
     view.setContentScaleFactor(chooseResourceFolder(view.getFrameSize().width).contentScale);
     engine.textures().prefetchPages();
 }

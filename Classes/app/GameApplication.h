@@ -48,4 +48,6 @@ private:
     static eng::Handle<eng::Scene> createBeginScene();
 
     bool signInDisabled_ = false;
+    // The folder chosen before the surface existed, for the pictures asked for ahead of it.
+    std::string launchFolder_;
 };

@@ -9,12 +9,24 @@ GameManager* GameManager::getInstance() {
     return instance;
 }
 
+namespace {
+
+std::string backgroundName(int number) { return "bg_" + std::to_string(number) + ".jpg"; }
+
+}  // namespace
+
 void GameManager::initManager() {
     // Decoded on worker threads, so start-up does not wait for seven full-screen pictures; the
     // background layer's first get() waits for its own one only. A missing picture is logged by
     // the cache; start-up goes on without it.
     eng::TextureCache& textures = eng::Engine::get().textures();
+    for (int i = 1; i <= kBackgroundCount; ++i) textures.prefetch(backgroundName(i));
+}
+
+void GameManager::forgetBackgrounds() {
+    eng::Engine& engine = eng::Engine::get();
     for (int i = 1; i <= kBackgroundCount; ++i) {
-        textures.prefetch("bg_" + std::to_string(i) + ".jpg");
+        const std::string fullPath = engine.files().fullPathFor(backgroundName(i));
+        if (!fullPath.empty()) engine.textures().remove(fullPath);
     }
 }

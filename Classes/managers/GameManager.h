@@ -9,6 +9,9 @@ public:
     static GameManager* getInstance();
     // Loads "bg_1.jpg" to "bg_7.jpg", in this order, into the engine's texture cache.
     void initManager();
+    // Drops the background pictures of the current search paths from the texture cache, loaded
+    // or still asked for ahead.
+    void forgetBackgrounds();
 
 private:
     GameManager() = default;

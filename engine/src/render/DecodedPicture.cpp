@@ -5,30 +5,19 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "eng/Engine.h"
 #include "eng/Files.h"
+#include "render/BandedPngUpload.h"
 #include "render/RenderState.h"
 #include "render/RenderSystem.h"
 #include "render/TextureUpload.h"
 
 namespace eng {
 namespace {
-
-// Blending is (ONE, ONE_MINUS_SRC_ALPHA), so texels must carry colour already scaled by alpha.
-// Returns whether every texel was opaque.
-bool premultiplyRow(uint8_t* rgba, size_t texels) {
-    bool opaque = true;
-    for (size_t i = 0; i < texels * 4; i += 4) {
-        unsigned a = rgba[i + 3];
-        if (a == 255) continue;
-        opaque = false;
-        for (size_t c = 0; c < 3; ++c) rgba[i + c] = static_cast<uint8_t>((rgba[i + c] * a + 127) / 255);
-    }
-    return opaque;
-}
 
 // The row alignment GL is told, so rows are read with the picture's own pitch (no repacking);
 // 0 when no alignment GL knows gives that pitch.
@@ -85,7 +74,7 @@ DecodedPicture DecodedPicture::decode(const std::string& fullPath) {
         for (int row = 0; row < out.height; ++row) {
             uint8_t* pixels =
                 static_cast<uint8_t*>(loaded->pixels) + static_cast<size_t>(row) * loaded->pitch;
-            out.opaque = premultiplyRow(pixels, static_cast<size_t>(out.width)) && out.opaque;
+            out.opaque = render::premultiplyTexels(pixels, static_cast<size_t>(out.width)) && out.opaque;
         }
         SDL_UnlockSurface(loaded.get());
     }
@@ -95,6 +84,17 @@ DecodedPicture DecodedPicture::decode(const std::string& fullPath) {
 }
 
 Handle<Texture> DecodedPicture::load(const std::string& fullPath) {
+    if (std::optional<render::BandedPicture> banded = render::uploadPngInBands(fullPath)) {
+        Handle<Texture> texture = makeObject<Texture>();
+        texture->glName_ = banded->glName;
+        texture->contextGeneration_ = render::contextGeneration();
+        texture->pixelWidth_ = banded->width;
+        texture->pixelHeight_ = banded->height;
+        texture->pixelsPerPoint_ = Engine::get().files().hostPictureDensity(fullPath);
+        texture->path_ = fullPath;
+        texture->opaque_ = banded->opaque;
+        return texture;
+    }
     render::ensureImageLibrary();
     DecodedPicture picture = decode(fullPath);
     return picture.ok ? picture.toTexture(fullPath) : nullptr;

@@ -22,6 +22,24 @@ unsigned uploadPixels(const void* pixels, int width, int height, int channels, i
     return name;
 }
 
+void uploadRows(unsigned name, int firstRow, int width, int rows, int channels, const void* pixels) {
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const GLenum format = channels == 3 ? GL_RGB : GL_RGBA;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, width, rows, format, GL_UNSIGNED_BYTE, pixels);
+}
+
+bool premultiplyTexels(uint8_t* rgba, size_t texels) {
+    bool opaque = true;
+    for (size_t i = 0; i < texels * 4; i += 4) {
+        unsigned a = rgba[i + 3];
+        if (a == 255) continue;
+        opaque = false;
+        for (size_t c = 0; c < 3; ++c) rgba[i + c] = static_cast<uint8_t>((rgba[i + c] * a + 127) / 255);
+    }
+    return opaque;
+}
+
 bool fitsTextureLimit(int width, int height) {
     GLint limit = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
