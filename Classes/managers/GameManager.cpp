@@ -17,10 +17,12 @@ std::string backgroundName(int number) { return "bg_" + std::to_string(number) +
 
 void GameManager::initManager() {
     // Decoded on worker threads, so start-up does not wait for seven full-screen pictures; the
-    // background layer's first get() waits for its own one only. A missing picture is logged by
-    // the cache; start-up goes on without it.
+    // background layer's first get() waits for its own one only. The later ones are decoded when
+    // the layer asks for them at a level step, so a board holds only the picture it shows. A
+    // missing picture is logged by the cache; start-up goes on without it.
     eng::TextureCache& textures = eng::Engine::get().textures();
-    for (int i = 1; i <= kBackgroundCount; ++i) textures.prefetch(backgroundName(i));
+    textures.prefetch(backgroundName(1));
+    for (int i = 2; i <= kBackgroundCount; ++i) textures.expect(backgroundName(i));
 }
 
 void GameManager::forgetBackgrounds() {

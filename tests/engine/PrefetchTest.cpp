@@ -83,6 +83,24 @@ TEST_F(PrefetchTest, OnePictureIsDecodedAheadAndTheNextStartsWhenItIsTaken) {
     EXPECT_TRUE(cache.get(names[2])) << "decoded on the spot";
 }
 
+// An expected picture is held as queued but undecoded, so it takes no memory before it is asked
+// for, and it holds up none of the pictures asked for behind it.
+TEST_F(PrefetchTest, AnExpectedPictureWaitsUndecodedUntilItIsAskedFor) {
+    TextureCache& cache = Engine::get().textures();
+    const std::string later = jpeg("later.jpg", kRed), now = jpeg("now.jpg", kGreen);
+    cache.expect(later);
+    EXPECT_TRUE(cache.contains(fullPath(later)));
+    cache.prefetch(now);
+    ASSERT_TRUE(uploadOne()) << "the picture asked for is decoded";
+    ASSERT_TRUE(cache.get(now));
+    EXPECT_FALSE(uploadOne(std::chrono::milliseconds(100))) << "the expected one waits";
+    cache.prefetch(later);
+    ASSERT_TRUE(uploadOne()) << "asked for, it is decoded ahead of its get()";
+    Handle<Texture> texture = cache.get(later);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(32, texture->pixelWidth());
+}
+
 TEST_F(PrefetchTest, APictureWithoutAlphaIsOpaqueAndOneWithAlphaIsNot) {
     TextureCache& cache = Engine::get().textures();
     Handle<Texture> photo = cache.get(jpeg("photo.jpg", kBlue));

@@ -35,6 +35,10 @@ public:
     // view is made it already decodes, so the launch's first picture decodes while the GL context
     // is set up; in an engine that will have no graphics it does nothing.
     void prefetch(const std::string& name);
+    // A picture that will be asked for later: the cache holds it as queued (contains() is true),
+    // but decodes it only once it is prefetched or got, so a large picture is not held decoded
+    // long before it shows.
+    void expect(const std::string& name);
     // Starts decoding the pages of the atlas found first in the search paths on worker threads,
     // one a page, and drops pages started earlier for another folder. A page is uploaded when a
     // picture on it is first asked for, waiting only for what is left of its decode. Needs no
@@ -61,6 +65,8 @@ private:
     Handle<Texture> onPage(const AtlasFrame& frame, const std::string& fullPath);
     // The uploaded page: cached, decoded ahead or loaded now; null when it cannot be loaded.
     Handle<Texture> pageTexture(const std::string& pagePath);
+    // prefetch() when `decodeNow`, else expect().
+    void queue(const std::string& name, bool decodeNow);
 
     std::map<std::string, Handle<Texture>> cache_;
     std::unique_ptr<AtlasPages> atlases_;

@@ -21,10 +21,18 @@ constexpr int kDecodedAhead = 1;
 
 PrefetchQueue::~PrefetchQueue() { clear(); }
 
-void PrefetchQueue::add(const std::string& fullPath) {
+void PrefetchQueue::add(const std::string& fullPath, bool wanted) {
     auto job = std::make_unique<Job>();
     job->fullPath = fullPath;
+    job->wanted = wanted;
     jobs_.push_back(std::move(job));
+    startNext();
+}
+
+void PrefetchQueue::want(const std::string& fullPath) {
+    auto it = find(fullPath);
+    if (it == jobs_.end() || (*it)->wanted) return;
+    (*it)->wanted = true;
     startNext();
 }
 
@@ -48,7 +56,7 @@ void PrefetchQueue::startNext() {
     if (ahead >= kDecodedAhead) return;
     for (auto& job : jobs_) {
         // A picture the host brings later waits for it; the frames go on asking.
-        if (job->started || Engine::get().files().isComing(job->fullPath)) continue;
+        if (job->started || !job->wanted || Engine::get().files().isComing(job->fullPath)) continue;
         render::ensureImageLibrary();
         job->started = true;
         Job* raw = job.get();

@@ -24,8 +24,11 @@ public:
     PrefetchQueue(const PrefetchQueue&) = delete;
     PrefetchQueue& operator=(const PrefetchQueue&) = delete;
 
-    // Queues the picture at `fullPath` and starts its decode when its turn has come.
-    void add(const std::string& fullPath);
+    // Queues the picture at `fullPath` and starts its decode when its turn has come; a picture
+    // not `wanted` yet waits in the queue, undecoded, until want() or its take().
+    void add(const std::string& fullPath, bool wanted = true);
+    // Lets a queued picture that waited be decoded in its turn.
+    void want(const std::string& fullPath);
     bool contains(const std::string& fullPath) const;
     size_t size() const { return jobs_.size(); }
     // Takes the picture out of the queue: its texture (decoding it now, or waiting for its
@@ -45,6 +48,7 @@ private:
     // decoded and uploaded, waiting for its first get().
     struct Job {
         std::string fullPath;
+        bool wanted = true;
         bool started = false;
         std::thread worker;
         std::atomic<bool> done{false};

@@ -67,7 +67,11 @@ Handle<Texture> TextureCache::pageTexture(const std::string& pagePath) {
     return page;
 }
 
-void TextureCache::prefetch(const std::string& name) {
+void TextureCache::prefetch(const std::string& name) { queue(name, true); }
+
+void TextureCache::expect(const std::string& name) { queue(name, false); }
+
+void TextureCache::queue(const std::string& name, bool decodeNow) {
     // Without graphics a picture only gives its size, which get() reads at once.
     if (!render::hasSurface() && !Engine::get().expectsView()) return;
     std::string fullPath = Engine::get().files().fullPathFor(name);
@@ -76,10 +80,14 @@ void TextureCache::prefetch(const std::string& name) {
         return;
     }
     auto cached = cache_.find(fullPath);
-    if ((cached != cache_.end() && cached->second->isUploaded()) || prefetches_->contains(fullPath)) return;
+    if (cached != cache_.end() && cached->second->isUploaded()) return;
+    if (prefetches_->contains(fullPath)) {
+        if (decodeNow) prefetches_->want(fullPath);
+        return;
+    }
     // A picture on an atlas page comes with its page, loaded when the page is first used.
     if (atlases_->find(fullPath)) return;
-    prefetches_->add(fullPath);
+    prefetches_->add(fullPath, decodeNow);
 }
 
 void TextureCache::prefetchPages() {
