@@ -107,6 +107,75 @@ std::vector<eng::Vec2> BandPlacement::laidAt(const std::vector<eng::Vec2>& group
     return centres;
 }
 
+bool BandPlacement::Blocking::at(size_t thing, float x) const {
+    return std::any_of(byThing[thing].begin(), byThing[thing].end(),
+                       [x](const Interval& i) { return x > i.low && x < i.high; });
+}
+
+BandPlacement::Blocking BandPlacement::blockingOf(const std::vector<eng::Vec2>& group,
+                                                  const std::vector<std::vector<eng::Vec2>>& there) const {
+    Blocking blocking;
+    for (const auto& other : there) blocking.byThing.push_back(coveringXs(group, other));
+    return blocking;
+}
+
+// The stretches of [low, high] between the blocked intervals' ends that cover least: first as
+// little as can be of what lies uncovered (the fixed pieces always count), then as few things as
+// can be. `fewest` is set to that cost (0: a stretch covers nothing).
+std::vector<BandPlacement::Segment> BandPlacement::leastCovering(float low, float high, const Blocking& blocking,
+                                                                 const std::vector<bool>& covered, size_t firstGroup,
+                                                                 size_t& fewest) const {
+    std::vector<float> cuts{low, high};
+    for (const auto& intervals : blocking.byThing) {
+        for (const Interval& i : intervals) {
+            if (i.low > low && i.low < high) cuts.push_back(i.low);
+            if (i.high > low && i.high < high) cuts.push_back(i.high);
+        }
+    }
+    std::sort(cuts.begin(), cuts.end());
+    const size_t things = blocking.byThing.size();
+    const size_t uncoveredWeight = things + 1;
+    std::vector<Segment> best;
+    fewest = std::numeric_limits<size_t>::max();
+    for (size_t k = 0; k + 1 < cuts.size(); ++k) {
+        const Segment s{cuts[k], cuts[k + 1]};
+        if (s.length() <= 0.0f) continue;
+        const float middle = (s.low + s.high) / 2.0f;
+        size_t cost = 0;
+        for (size_t o = 0; o < things; ++o) {
+            if (blocking.at(o, middle)) cost += 1 + (o < firstGroup || !covered[o] ? uncoveredWeight : 0);
+        }
+        if (cost < fewest) best.clear();
+        if (cost <= fewest) {
+            fewest = cost;
+            best.push_back(s);
+        }
+    }
+    return best;
+}
+
+// Where along the best stretches the group goes: where it overlaps least when it must cover
+// something, else at the left of the first stretch when `packed`, else at random.
+float BandPlacement::chooseX(const std::vector<eng::Vec2>& group, const std::vector<std::vector<eng::Vec2>>& there,
+                             const std::vector<Segment>& best, size_t fewest, bool packed, float low,
+                             const Draw& draw) const {
+    float total = 0.0f;
+    for (const Segment& s : best) total += s.length();
+    if (fewest > 0 && total > 0.0f) return leastOverlapping(group, there, best, draw);
+    // No stretch at all when the group has no room to move (it is centred at `low`).
+    if (best.empty()) return low;
+    if (packed) return std::min(best.front().low + kPackingGap * piece_.width, (best.front().low + best.front().high) / 2.0f);
+    if (total <= 0.0f) return low;
+    float x = low;
+    float at = draw(0.0f, total);
+    for (const Segment& s : best) {
+        x = s.low + std::min(at, s.length());
+        if (at < s.length()) break;
+        at -= s.length();
+    }
+    return x;
+}
+
 std::vector<float> BandPlacement::layInOrder(const std::vector<std::vector<eng::Vec2>>& groups,
                                              const std::vector<eng::Vec2>& fixed, const std::vector<size_t>& order,
                                              bool packed, const Draw& draw) const {
@@ -122,58 +191,14 @@ std::vector<float> BandPlacement::layInOrder(const std::vector<std::vector<eng::
     const size_t firstGroup = there.size();
     for (size_t g : order) {
         const auto [low, high] = lowestPieceRange(groups[g]);
-        std::vector<std::vector<Interval>> blocked;
-        std::vector<float> cuts{low, high};
-        for (const auto& other : there) {
-            blocked.push_back(coveringXs(groups[g], other));
-            for (const Interval& i : blocked.back()) {
-                if (i.low > low && i.low < high) cuts.push_back(i.low);
-                if (i.high > low && i.high < high) cuts.push_back(i.high);
-            }
-        }
-        std::sort(cuts.begin(), cuts.end());
-        auto isBlocked = [&](size_t o, float x) {
-            return std::any_of(blocked[o].begin(), blocked[o].end(),
-                               [x](const Interval& i) { return x > i.low && x < i.high; });
-        };
-        // The stretches between cuts that cover least: first as little as can be of what lies
-        // uncovered (the fixed pieces always count), then as few things as can be.
-        const size_t uncoveredWeight = there.size() + 1;
-        std::vector<Segment> best;
-        size_t fewest = std::numeric_limits<size_t>::max();
-        for (size_t k = 0; k + 1 < cuts.size(); ++k) {
-            const Segment s{cuts[k], cuts[k + 1]};
-            if (s.length() <= 0.0f) continue;
-            const float middle = (s.low + s.high) / 2.0f;
-            size_t cost = 0;
-            for (size_t o = 0; o < there.size(); ++o) {
-                if (isBlocked(o, middle)) cost += 1 + (o < firstGroup || !covered[o] ? uncoveredWeight : 0);
-            }
-            if (cost < fewest) best.clear();
-            if (cost <= fewest) {
-                fewest = cost;
-                best.push_back(s);
-            }
-        }
-        float x = low;
-        float total = 0.0f;
-        for (const Segment& s : best) total += s.length();
-        if (fewest > 0 && total > 0.0f) {
-            x = leastOverlapping(groups[g], there, best, draw);
-        } else if (packed) {
-            x = std::min(best.front().low + kPackingGap * piece_.width, (best.front().low + best.front().high) / 2.0f);
-        } else if (total > 0.0f) {
-            float at = draw(0.0f, total);
-            for (const Segment& s : best) {
-                x = s.low + std::min(at, s.length());
-                if (at < s.length()) break;
-                at -= s.length();
-            }
-        }
+        const Blocking blocking = blockingOf(groups[g], there);
+        size_t fewest = 0;
+        const std::vector<Segment> best = leastCovering(low, high, blocking, covered, firstGroup, fewest);
+        const float x = chooseX(groups[g], there, best, fewest, packed, low, draw);
         xs[g] = x;
         bool coversAny = false;
         for (size_t o = 0; o < there.size(); ++o) {
-            if (!isBlocked(o, x)) continue;
+            if (!blocking.at(o, x)) continue;
             coversAny = true;
             covered[o] = true;
         }

@@ -58,6 +58,16 @@ private:
     };
     // The xs of a group's lowest piece at which it would cover pieces at `centres` (open intervals).
     std::vector<Interval> coveringXs(const std::vector<eng::Vec2>& group, const std::vector<eng::Vec2>& centres) const;
+    // The xs at which a group would cover each thing already there, thing by thing.
+    struct Blocking {
+        std::vector<std::vector<Interval>> byThing;
+        bool at(size_t thing, float x) const;
+    };
+    Blocking blockingOf(const std::vector<eng::Vec2>& group, const std::vector<std::vector<eng::Vec2>>& there) const;
+    std::vector<Segment> leastCovering(float low, float high, const Blocking& blocking, const std::vector<bool>& covered,
+                                       size_t firstGroup, size_t& fewest) const;
+    float chooseX(const std::vector<eng::Vec2>& group, const std::vector<std::vector<eng::Vec2>>& there,
+                  const std::vector<Segment>& best, size_t fewest, bool packed, float low, const Draw& draw) const;
     // One try: the groups laid in `order`, each at an x among those that cover the fewest groups
     // already laid: a random one, or the leftmost when `packed`.
     std::vector<float> layInOrder(const std::vector<std::vector<eng::Vec2>>& groups, const std::vector<eng::Vec2>& fixed,

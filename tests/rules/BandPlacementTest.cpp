@@ -116,6 +116,19 @@ TEST(BandPlacement, WithoutRoomEveryGroupStaysInItsRange) {
     }
 }
 
+// Groups as wide as the area have one place only, the middle: they must cover each other there,
+// so every try runs, the packed ones too, with no stretch to choose from.
+TEST(BandPlacement, GroupsWithNoRoomToMoveAreCentred) {
+    Shape wide;
+    for (int slot = 0; slot < 10; ++slot) wide.emplace_back(static_cast<float>(slot) * kW, 0.0f);
+    const std::vector<Shape> groups(2, wide);
+    const BandPlacement placement(kPiece, kBand);
+    std::mt19937 random(1);
+    const std::vector<float> xs = placement.place(groups, {}, drawFrom(random));
+    ASSERT_EQ(xs.size(), groups.size());
+    for (float x : xs) EXPECT_FLOAT_EQ(x, kW / 2);
+}
+
 TEST(BandPlacement, TheSameDrawsGiveTheSamePlacesAndOthersOthers) {
     const std::vector<Shape> groups{diagonal(3, 1), diagonal(2, -1), {{0, 0}}};
     const BandPlacement placement(kPiece, kBand);
