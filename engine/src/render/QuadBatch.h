@@ -43,6 +43,7 @@ public:
     // While on, each frame keeps the quads it sent, in frame pixels.
     void recordQuads(bool on) { recording_ = on; }
     const std::vector<render::FrameQuad>& recordedQuads() const { return recorded_; }
+    const std::vector<render::FrameTexture>& recordedTextures() const { return recordedTextures_; }
 
 private:
     struct GpuVertex {
@@ -114,6 +115,8 @@ private:
     void drawRun(ProgramState* state, const Batch& batch, int first, int count);
     void applyBlend(const BatchKey& key);
     void recordBatch(const Batch& batch);
+    // The index of the GL texture `texture` draws from among the frame's recorded textures.
+    int recordTexture(const Texture& texture);
 
     // 16-bit indices address at most 65536 vertices; a fuller frame is submitted in parts.
     static constexpr int kMaxQuads = 16384;
@@ -143,6 +146,7 @@ private:
     render::FrameStats stats_;
     bool recording_ = false;
     std::vector<render::FrameQuad> recorded_;
+    std::vector<render::FrameTexture> recordedTextures_;
     float frameWidth_ = 0, frameHeight_ = 0;
     std::vector<PixelRect> clipRects_;  // of the frame, named by BatchKey::clip
     std::vector<int> clipStack_;        // the clips pushed, kNoClip where one covers the frame
