@@ -362,6 +362,24 @@ int QuadBatch::recordTexture(const Texture& texture) {
     return static_cast<int>(recordedTextures_.size()) - 1;
 }
 
+bool QuadBatch::isShifted(int quad) const { return vertices_[static_cast<size_t>(quad) * 4].shift[0] != 0.0f; }
+
+void QuadBatch::drawShiftedRun(const Batch& batch, ProgramState* shift) {
+    // Each stretch of shifted quads takes the shift program and every stretch between them the
+    // standard one: a plain quad costs a software rasteriser a fraction of a shifted one's pixels,
+    // and the steady board's few darkened tiles lie among plain ones.
+    const int end = batch.firstQuad + batch.quads;
+    int first = batch.firstQuad;
+    while (first < end) {
+        const bool shifted = first >= batch.firstShifted && first <= batch.lastShifted && isShifted(first);
+        int next = first + 1;
+        while (next < end && next <= batch.lastShifted && (next >= batch.firstShifted && isShifted(next)) == shifted) ++next;
+        if (!shifted && next > batch.lastShifted) next = end;
+        drawRun(shifted ? shift : batch.state.get(), batch, first, next - first);
+        first = next;
+    }
+}
+
 void QuadBatch::recordBatch(const Batch& batch) {
     const int texture = recordTexture(*batch.texture);
     const bool ownProgram = batch.state.get() != standardState_.get();
@@ -438,12 +456,9 @@ void QuadBatch::submit() {
             drawRun(state, batch, batch.firstQuad, batch.quads);
             continue;
         }
-        const int end = batch.firstQuad + batch.quads;
-        drawRun(batch.state.get(), batch, batch.firstQuad, batch.firstShifted - batch.firstQuad);
         ProgramState* shift = batch.shiftsBeyondValue ? shiftState_.get() : valueShiftState();
         if (!shift) shift = shiftState_.get();
-        drawRun(shift, batch, batch.firstShifted, batch.lastShifted + 1 - batch.firstShifted);
-        drawRun(batch.state.get(), batch, batch.lastShifted + 1, end - batch.lastShifted - 1);
+        drawShiftedRun(batch, shift);
     }
     if (blendingOff_) {
         glEnable(GL_BLEND);
