@@ -47,8 +47,9 @@ def context_line(results):
 
 
 def screen_cpu(results):
-    lines = ["| screen | threads | game, CPU per frame | anchor (SDL_Renderer) | ratio (rounds) | target | |",
-             "|---|---|---|---|---|---|---|"]
+    lines = ["| screen | threads | game, CPU per frame | anchor: the same frame (SDL_Renderer) | ratio (rounds) | target | "
+             "| reference: tile-sized sprites | ratio (rounds) |",
+             "|---|---|---|---|---|---|---|---|---|"]
     found = False
     for key, screen in SCREENS:
         for tkey, threads in THREADS:
@@ -56,10 +57,13 @@ def screen_cpu(results):
             if not b:
                 continue
             found = True
+            sprites = (f"{b['sprite_anchor_ms']:.2f} ms | {b['sprite_ratio']:.2f}x "
+                       f"({b['sprite_ratio_min']:.2f} to {b['sprite_ratio_max']:.2f})"
+                       if "sprite_anchor_ms" in b else "- | -")
             lines.append(f"| {screen} ({int(b['quads'])} quads, {int(b['drawCalls'])} calls) | {threads} | "
                          f"{b['game_ms']:.2f} ms | {b['anchor_ms']:.2f} ms | {b['ratio']:.2f}x "
                          f"({b['ratio_min']:.2f} to {b['ratio_max']:.2f}) | <= {b['target_ratio']:.1f}x | "
-                         f"{met(b['ratio'], b['target_ratio'])} |")
+                         f"{met(b['ratio'], b['target_ratio'])} | {sprites} |")
     return lines if found else None
 
 
@@ -172,8 +176,10 @@ def readme(results):
     parts = []
     b = one(results, "BM_ScreenCpu/board105/1thread")
     if b:
+        sprites = (f" ({b['sprite_ratio']:.2f}x one drawing as many tile-sized sprites)"
+                   if "sprite_ratio" in b else "")
         parts.append(f"a frame of board 105 at 360x640 costs the machine {b['game_ms']:.2f} ms of CPU, "
-                     f"{b['ratio']:.2f}x a plain SDL_Renderer program drawing as many sprites")
+                     f"{b['ratio']:.2f}x a plain SDL_Renderer program drawing the same frame{sprites}")
     b = one(results, "BM_StartUp/360/640")
     if b:
         name = programs(b, "ms")[0]

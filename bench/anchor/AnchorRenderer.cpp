@@ -1,11 +1,16 @@
 #include "AnchorRenderer.h"
 
+#include "RecordedFrame.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace anchor {
@@ -46,6 +51,7 @@ struct AnchorRenderer::State {
     float width = 0, height = 0;
     float spritePixels = 0;
     std::vector<Sprite> sprites;
+    std::optional<RecordedFrame> recorded;
 
     void place(int count) {
         if (static_cast<int>(sprites.size()) == count) return;
@@ -60,6 +66,7 @@ struct AnchorRenderer::State {
     }
 
     void update() {
+        if (recorded) return;
         for (Sprite& s : sprites) {
             s.x += s.dx;
             s.y += s.dy;
@@ -70,6 +77,11 @@ struct AnchorRenderer::State {
     }
 
     void submit() {
+        if (recorded) {
+            recorded->draw(renderer);
+            SDL_RenderFlush(renderer);
+            return;
+        }
         if (background) {
             SDL_RenderCopy(renderer, background, nullptr, nullptr);
         } else {
@@ -146,6 +158,19 @@ bool AnchorRenderer::setBackground(const std::string& file) {
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     if (s.background) SDL_DestroyTexture(s.background);
     s.background = texture;
+    return true;
+}
+
+bool AnchorRenderer::setRecordedFrame(const std::string& file, std::string& error) {
+    State& s = *state_;
+    if (!ok()) return false;
+    std::optional<RecordedFrame> frame = RecordedFrame::read(file, error);
+    if (!frame) return false;
+    if (!frame->makeTextures(s.renderer)) {
+        error = std::string("could not make the frame's textures: ") + SDL_GetError();
+        return false;
+    }
+    s.recorded = std::move(frame);
     return true;
 }
 

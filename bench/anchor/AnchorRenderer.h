@@ -1,7 +1,8 @@
 // The yardstick of the frame benchmarks: what a plain SDL game would do to draw the same number of
 // sprites. SDL_Renderer (its GL ES 2 back end, on the same offscreen surface and software GPU as
 // the game) draws N textured, alpha-blended sprites, each turned by its own angle and moved every
-// frame, over a cleared frame or over an opaque full-screen picture.
+// frame, over a cleared frame or over an opaque full-screen picture; or the game's own frame as it
+// recorded it (RecordedFrame).
 #pragma once
 
 #include <memory>
@@ -31,6 +32,10 @@ public:
     // (unblended when it has no alpha, as SDL draws such a texture) instead of a clear. False
     // (SDL_GetError says why) when it cannot be loaded.
     bool setBackground(const std::string& file);
+    // From now on every frame is the game's frame recorded in `file` (RecordedFrame) instead of
+    // the background and the sprites. False, with `error` saying why, when it cannot be read or
+    // its textures cannot be made.
+    bool setRecordedFrame(const std::string& file, std::string& error);
     // Draws `frames` frames of `sprites` sprites and times each.
     Figures run(int sprites, int frames);
     // One frame, finished.

@@ -2,12 +2,14 @@
 // offscreen surface, draws one frame of N sprites and exits; with PEAKFILE it writes its peak
 // resident set (kilobytes) there. With --textures it also creates a texture of each size, holds
 // them all and draws each once, so its peak counts what holding a game's large pictures costs.
-// With --background every frame starts with that picture over the whole frame. With --serve it
+// With --background every frame starts with that picture over the whole frame. With --frame
+// every frame is instead the game's frame recorded in FILE by its `quads` script command
+// (RecordedFrame.h), and SPRITES does not count. With --serve it
 // then says "ready" on standard output and draws frames when told, one command a line:
 // "frames N" draws N frames, each finished, and answers "done"; "quit" or the end of the input
 // ends it.
 //   isopath_anchor [WIDTHxHEIGHT] [SPRITES] [PEAKFILE] [--textures WxH[,WxH...]] [--background FILE]
-//                  [--serve]
+//                  [--frame FILE] [--serve]
 // A malformed size or count, an unknown option or command, too many arguments: a message and
 // status 2.
 #include <charconv>
@@ -29,9 +31,10 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: isopath_anchor [WIDTHxHEIGHT] [SPRITES] [PEAKFILE] [--textures WxH[,WxH...]] [--background FILE] "
-    "[--serve]\n";
+    "[--frame FILE] [--serve]\n";
 constexpr std::string_view kTexturesOption = "--textures";
 constexpr std::string_view kBackgroundOption = "--background";
+constexpr std::string_view kFrameOption = "--frame";
 constexpr std::string_view kServeOption = "--serve";
 constexpr std::string_view kFramesCommand = "frames ";
 // Larger than any GL ES 2 texture this machine's drivers offer; a larger figure is a typing slip.
@@ -42,6 +45,7 @@ struct Options {
     std::string peakFile;
     std::vector<anchor::PictureSize> textures;
     std::string background;
+    std::string frame;
     bool serve = false;
 };
 
@@ -96,6 +100,12 @@ std::optional<Options> parseOptions(int argc, char** argv) {
                 return std::nullopt;
             }
             options.background = argv[++i];
+        } else if (arg == kFrameOption) {
+            if (i + 1 >= argc || !*argv[i + 1]) {
+                std::fprintf(stderr, "isopath_anchor: --frame needs a file of the game's 'quads' command\n");
+                return std::nullopt;
+            }
+            options.frame = argv[++i];
         } else if (arg == kServeOption) {
             options.serve = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
@@ -171,6 +181,9 @@ int main(int argc, char** argv) {
             if (!options->background.empty() && !renderer.setBackground(options->background)) {
                 std::fprintf(stderr, "isopath_anchor: could not load the background %s: %s\n",
                              options->background.c_str(), SDL_GetError());
+                status = 1;
+            } else if (std::string error; !options->frame.empty() && !renderer.setRecordedFrame(options->frame, error)) {
+                std::fprintf(stderr, "isopath_anchor: %s\n", error.c_str());
                 status = 1;
             } else {
                 renderer.drawOne(options->sprites);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "RenderTestSupport.h"
 #include "eng/ColorLayer.h"
@@ -306,4 +308,61 @@ TEST_F(RenderTest, OpaquePicturesDrawUnblendedAndWhatFollowsBlends) {
     // The veil's top-left corner: scene (50, 150) on a frame 480 pixels high, y down.
     EXPECT_FLOAT_EQ(50.0f, quads[1].x[0]);
     EXPECT_FLOAT_EQ(330.0f, quads[1].y[0]);
+}
+
+// What a recorded frame tells a yardstick: the texture each quad samples (its file when it has
+// one), the corners' texture coordinates and colours, the blend, and the scissor in frame pixels
+// (y down); nothing is kept once the recording is off.
+TEST_F(RenderTest, ARecordedFrameKeepsWhatEachQuadSamplesAndHowItBlends) {
+    Handle<Sprite> tile = Sprite::create(picture("tile.png", 16, 8, solid(Color4{255, 255, 255, 128})));
+    ASSERT_TRUE(tile);
+    tile->setAnchorPoint({0, 0});
+    tile->setPosition(10, 20);
+    tile->setOpacity(128);
+    Handle<Node> holder = makeObject<Node>();
+    holder->setClipArea(Rect(0, 0, 100, 50));
+    holder->addChild(tile);
+    scene().addChild(holder);
+    addBox(scene(), Rect(200, 200, 10, 10), Color4{255, 0, 0, 255});
+
+    render::recordFrameQuads(true);
+    draw();
+    render::recordFrameQuads(false);
+    const std::vector<render::FrameQuad> quads = render::lastFrameQuads();
+    const std::vector<render::FrameTexture> textures = render::lastFrameTextures();
+    ASSERT_EQ(2u, quads.size());
+    ASSERT_EQ(2u, textures.size());
+
+    const render::FrameQuad& sprite = quads[0];
+    const render::FrameTexture& picture = textures[static_cast<size_t>(sprite.texture)];
+    EXPECT_NE(std::string::npos, picture.file.find("tile.png")) << picture.file;
+    EXPECT_EQ(16, picture.width);
+    EXPECT_EQ(8, picture.height);
+    EXPECT_FALSE(picture.rgb);
+    EXPECT_EQ(render::FrameBlend::Premultiplied, sprite.blend);
+    EXPECT_FALSE(sprite.shifted);
+    // tl, bl, tr, br: v = 0 at the top of the picture.
+    EXPECT_FLOAT_EQ(0.0f, sprite.u[0]);
+    EXPECT_FLOAT_EQ(0.0f, sprite.v[0]);
+    EXPECT_FLOAT_EQ(1.0f, sprite.u[3]);
+    EXPECT_FLOAT_EQ(1.0f, sprite.v[3]);
+    // Half opacity, premultiplied into the colour.
+    EXPECT_NEAR(128, sprite.color[0][3], 1);
+    EXPECT_NEAR(128, sprite.color[0][0], 1);
+    ASSERT_TRUE(sprite.clipped);
+    // Scene (0, 0, 100, 50) on a frame 480 pixels high.
+    EXPECT_EQ(0, sprite.clip[0]);
+    EXPECT_EQ(430, sprite.clip[1]);
+    EXPECT_EQ(100, sprite.clip[2]);
+    EXPECT_EQ(50, sprite.clip[3]);
+
+    const render::FrameQuad& box = quads[1];
+    EXPECT_FALSE(box.clipped);
+    EXPECT_TRUE(textures[static_cast<size_t>(box.texture)].file.empty()) << "the renderer's own white texture";
+    EXPECT_EQ(255, box.color[0][0]);
+    EXPECT_EQ(0, box.color[0][1]);
+
+    draw();
+    EXPECT_TRUE(render::lastFrameQuads().empty());
+    EXPECT_TRUE(render::lastFrameTextures().empty());
 }

@@ -12,6 +12,7 @@
 #include "eng/Application.h"
 #include "eng/Engine.h"
 #include "eng/Log.h"
+#include "eng/Renderer.h"
 #include "eng/Scene.h"
 
 using namespace eng;
@@ -184,6 +185,21 @@ TEST_F(ScriptRunnerTest, TapAndDragReachTheNodeInSceneCoordinatesAndTheDumpShows
     ASSERT_TRUE(pngSize(dir / "shot.png", width, height));
     EXPECT_EQ(width, 320);
     EXPECT_EQ(height, 480);
+}
+
+// `quads` draws the state once more with the recording on and runs no frame; the frames after it
+// record nothing.
+TEST_F(ScriptRunnerTest, QuadsWritesTheFrameForAYardstickWithoutRunningAFrame) {
+    PadApp app;
+    std::string script = "frames 2\nquads " + (dir / "quads.json") + "\nframes 1\ndump " + (dir / "state.json") + "\n";
+    ASSERT_EQ(runScript(app, script), 0);
+    json quads = readDump("quads.json");
+    ASSERT_FALSE(quads.is_discarded());
+    EXPECT_EQ(quads["frameSize"], json::array({320, 480}));
+    EXPECT_TRUE(quads["textures"].is_array());
+    EXPECT_TRUE(quads["quads"].is_array());
+    EXPECT_EQ(readDump("state.json")["frame"], 3);
+    EXPECT_TRUE(render::lastFrameQuads().empty());
 }
 
 TEST_F(ScriptRunnerTest, WaitRunsWholeFramesAndTheBackKeyIsReleased) {

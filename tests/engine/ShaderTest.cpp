@@ -134,9 +134,9 @@ TEST_F(ShaderTest, StatesOfOneProgramWithEqualUniformsShareABatch) {
     EXPECT_TRUE(colorNear(kBlue, pixelAt(105, 20)));
 }
 
-// The engine's own colour shifts draw in the plain sprites' run: the span from the first shifted
-// quad to the last takes one call with the shift program, the plain quads before and after it one
-// each with the standard program. A shift of hue keeps a call of its own.
+// The engine's own colour shifts draw in the plain sprites' run: each stretch of shifted quads
+// takes a call with the shift program, each stretch of plain quads around and between them one
+// with the standard program. A shift of hue keeps a call of its own.
 TEST_F(ShaderTest, EngineColorShiftsJoinThePlainRunAndKeepTheirLook) {
     auto shifted = [](ColorShift kind, float x, float y, float z) {
         Handle<ProgramState> state = ProgramState::create(ShaderProgram::createWithStandardVertex(
@@ -152,7 +152,7 @@ TEST_F(ShaderTest, EngineColorShiftsJoinThePlainRunAndKeepTheirLook) {
     }
     row[1]->setProgramState(shifted(ColorShift::Rgb, 0.0f, -1.0f, -1.0f));
     row[3]->setProgramState(shifted(ColorShift::Hsv, 0.0f, 0.0f, -0.5f));
-    EXPECT_EQ(3, draw());
+    EXPECT_EQ(5, draw());
     EXPECT_TRUE(colorNear(kWhite, pixelAt(20, 20)));
     EXPECT_TRUE(colorNear(kRed, pixelAt(50, 20)));
     EXPECT_TRUE(colorNear(kWhite, pixelAt(80, 20)));
@@ -165,12 +165,13 @@ TEST_F(ShaderTest, EngineColorShiftsJoinThePlainRunAndKeepTheirLook) {
     hue->setPosition(160, 10);
     scene().addChild(hue);
     hue->setProgramState(shifted(ColorShift::Hsv, 1.0f / 3.0f, 0.0f, 0.0f));
-    EXPECT_EQ(4, draw());
+    EXPECT_EQ(6, draw());
     EXPECT_TRUE(colorNear(kGreen, pixelAt(170, 20)));
 }
 
 // A span whose shifts all darken by value (the board at rest) takes the branch-free program: the
-// shifted quads darken, and a half-transparent plain quad inside the span keeps its look.
+// shifted quads darken, and a half-transparent plain quad between them keeps its look (drawn by
+// the standard program between the two shifted calls).
 TEST_F(ShaderTest, ValueOnlyShiftsDarkenAndLeaveThePlainQuadsBetweenThem) {
     auto darkened = [] {
         Handle<ProgramState> state =
@@ -186,7 +187,7 @@ TEST_F(ShaderTest, ValueOnlyShiftsDarkenAndLeaveThePlainQuadsBetweenThem) {
     row[0]->setProgramState(darkened());
     row[1]->setOpacity(128);
     row[2]->setProgramState(darkened());
-    EXPECT_EQ(1, draw());
+    EXPECT_EQ(3, draw());
     EXPECT_TRUE(colorNear(Color4{128, 128, 128, 255}, pixelAt(20, 20)));
     EXPECT_TRUE(colorNear(Color4{128, 128, 128, 255}, pixelAt(50, 20)));
     EXPECT_TRUE(colorNear(Color4{128, 128, 128, 255}, pixelAt(80, 20)));
@@ -196,7 +197,7 @@ TEST_F(ShaderTest, ValueOnlyShiftsDarkenAndLeaveThePlainQuadsBetweenThem) {
     Handle<ProgramState> rgb = ProgramState::create(ShaderProgram::createWithStandardVertex(kRgbShiftFragmentSource));
     rgb->setUniform(kColorShiftUniform, 0.0f, -1.0f, -1.0f);
     red->setProgramState(rgb);
-    EXPECT_EQ(1, draw());
+    EXPECT_EQ(3, draw());
     EXPECT_TRUE(colorNear(Color4{128, 128, 128, 255}, pixelAt(50, 20)));
     EXPECT_TRUE(colorNear(Color4{128, 128, 128, 255}, pixelAt(80, 20)));
     EXPECT_TRUE(colorNear(kRed, pixelAt(110, 20)));

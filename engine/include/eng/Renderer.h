@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace eng {
@@ -35,14 +36,33 @@ struct FrameStats {
     int textures = 0;  // distinct textures bound
 };
 const FrameStats& lastFrameStats();
-// The quads a frame sent, in frame pixels (y down), for a yardstick that draws the same shapes.
+// The quads a frame sent, in frame pixels (y down), with what a yardstick program needs to draw
+// the same frame: the texture each samples, its corners' texture coordinates and colours, the
+// blend and the scissor rectangle.
+enum class FrameBlend { Premultiplied, Alpha, None };
 struct FrameQuad {
-    float x[4], y[4];  // corners tl, bl, tr, br
-    bool opaque;       // drawn without blending
+    float x[4], y[4];         // corners tl, bl, tr, br
+    float u[4], v[4];         // texture coordinates of the corners (v = 0 at the top)
+    uint8_t color[4][4];      // RGBA of each corner, as the vertices carry it
+    bool opaque;              // drawn without blending (then blend is None)
+    FrameBlend blend;
+    int texture;              // index into lastFrameTextures()
+    bool clipped;             // drawn inside clip only
+    int clip[4];              // x, y, width, height in frame pixels (y down, from the top)
+    bool shifted;             // drawn by a colour-shift program
+};
+// A GL texture a recorded frame samples: its size, whether it holds 3-byte texels (an RGB
+// picture), and the picture file it was loaded from (empty for one the game made itself).
+struct FrameTexture {
+    unsigned id;
+    int width, height;
+    bool rgb;
+    std::string file;
 };
 // While on, every submitted frame keeps its quads for lastFrameQuads (off by default: it costs).
 void recordFrameQuads(bool on);
 const std::vector<FrameQuad>& lastFrameQuads();
+const std::vector<FrameTexture>& lastFrameTextures();
 
 // The frame drawn last, before present(), as RGBA8 rows top to bottom; false without a surface.
 bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height);

@@ -29,6 +29,8 @@ public:
     unsigned glName() const { return page_ ? page_->glName_ : glName_; }
     // True when every texel is fully opaque (pictures loaded by the cache are checked).
     bool isOpaque() const { return opaque_; }
+    // Bytes of a texel as GL holds it: 3 for a picture without alpha, else 4.
+    int bytesPerTexel() const { return bytesPerTexel_; }
     // The atlas page this picture lies on, or null.
     Texture* page() const { return page_.get(); }
     // The picture's rectangle in the coordinates of the GL texture it draws from (v = 0 at the
@@ -66,6 +68,7 @@ private:
     unsigned contextGeneration_ = 0;
     std::string path_;
     bool opaque_ = false;
+    int bytesPerTexel_ = 4;
     Handle<Texture> page_;
     Rect pageRect_{0, 0, 1, 1};
 };

@@ -66,7 +66,44 @@ json describeNotifications(Engine& engine) {
     return out;
 }
 
+const char* blendName(render::FrameBlend blend) {
+    switch (blend) {
+    case render::FrameBlend::Premultiplied: return "premultiplied";
+    case render::FrameBlend::Alpha: return "alpha";
+    case render::FrameBlend::None: break;
+    }
+    return "none";
+}
+
+json describeFrameTexture(const render::FrameTexture& texture) {
+    json out = {{"id", texture.id}, {"size", json::array({texture.width, texture.height})}, {"rgb", texture.rgb}};
+    if (!texture.file.empty()) out["file"] = texture.file;
+    return out;
+}
+
+json describeFrameQuad(const render::FrameQuad& quad) {
+    json corners = json::array(), uv = json::array(), rgba = json::array();
+    for (int corner = 0; corner < 4; ++corner) {
+        corners.push_back(tidyNumber(quad.x[corner]));
+        corners.push_back(tidyNumber(quad.y[corner]));
+        uv.push_back(tidyNumber(quad.u[corner]));
+        uv.push_back(tidyNumber(quad.v[corner]));
+        for (uint8_t channel : quad.color[corner]) rgba.push_back(channel);
+    }
+    json out = {{"texture", quad.texture}, {"blend", blendName(quad.blend)}, {"xy", corners}, {"uv", uv}, {"rgba", rgba}};
+    if (quad.clipped) out["clip"] = json::array({quad.clip[0], quad.clip[1], quad.clip[2], quad.clip[3]});
+    if (quad.shifted) out["shifted"] = true;
+    return out;
+}
+
 }  // namespace
+
+json buildFrameQuads(Engine& engine) {
+    json textures = json::array(), quads = json::array();
+    for (const render::FrameTexture& texture : render::lastFrameTextures()) textures.push_back(describeFrameTexture(texture));
+    for (const render::FrameQuad& quad : render::lastFrameQuads()) quads.push_back(describeFrameQuad(quad));
+    return {{"frameSize", sizeOf(engine.view().getFrameSize())}, {"textures", textures}, {"quads", quads}};
+}
 
 json buildDump(Engine& engine) {
     json dump = json::object();

@@ -13,6 +13,10 @@ class Engine;
 // dump (taking them drains them), and the running scene's node tree (null without a scene).
 DumpJson buildDump(Engine& engine);
 
+// The quads of the last frame drawn while render::recordFrameQuads was on, with the textures they
+// sample: what a yardstick program needs to draw the same frame (docs/automation.md, `quads`).
+DumpJson buildFrameQuads(Engine& engine);
+
 // One line, invalid UTF-8 replaced rather than thrown on.
 std::string formatDump(const DumpJson& dump);
 

@@ -205,8 +205,8 @@ ParsedLine parseScriptLine(const std::string& rawText, int lineNumber) {
     } else if (name == "background" || name == "foreground") {
         c.kind = name == "background" ? Kind::Background : Kind::Foreground;
         if (!p.arity(0, 0, name.c_str())) return result;
-    } else if (name == "dump") {
-        c.kind = Kind::Dump;
+    } else if (name == "dump" || name == "quads") {
+        c.kind = name == "dump" ? Kind::Dump : Kind::Quads;
         if (!isFileName(rest, result.error)) return result;
         c.file = rest;
     } else if (name == "screenshot") {

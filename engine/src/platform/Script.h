@@ -1,7 +1,8 @@
 // Engine-internal: the automation script language, one command a line.
 //
 //   wait S | frames N | down X Y | move X Y | up X Y | tap X Y | drag X1 Y1 X2 Y2 [N]
-//   key back | key other | background | foreground | dump [FILE] | screenshot FILE | quit
+//   key back | key other | background | foreground | dump [FILE] | quads [FILE] | screenshot FILE
+//   quit
 //
 // '#' starts a comment; blank lines are ignored. Coordinates are scene coordinates in design
 // points. FILE is the rest of the line, so it may hold spaces (but no NUL byte). A UTF-8
@@ -21,7 +22,7 @@ namespace eng {
 
 struct ScriptCommand {
     enum class Kind {
-        Wait, Frames, Down, Move, Up, Tap, Drag, Key, Background, Foreground, Dump, Screenshot, Quit
+        Wait, Frames, Down, Move, Up, Tap, Drag, Key, Background, Foreground, Dump, Quads, Screenshot, Quit
     };
 
     static constexpr int kDefaultDragMoves = 10;
@@ -32,7 +33,7 @@ struct ScriptCommand {
     long count = 0;      // frames; drag moves
     Vec2 from, to;       // down/move/up/tap use `from`; drag both
     Key key = Key::Back;
-    std::string file;    // dump (empty: standard output), screenshot
+    std::string file;    // dump and quads (empty: standard output), screenshot
 };
 
 // One line: a command, nothing for a blank or comment line, or an error naming what is wrong

@@ -103,7 +103,10 @@ ScriptRunner::Outcome ScriptRunner::execute(const ScriptCommand& c, std::string&
         running = runFrames(1);
         break;
     case Kind::Dump:
-        if (!writeDump(c.file, error)) return Outcome::Fail;
+        if (!writeLine(formatDump(buildDump(engine_)), c.file, "dump", error)) return Outcome::Fail;
+        break;
+    case Kind::Quads:
+        if (!writeLine(formatDump(drawAndDescribeQuads()), c.file, "quads", error)) return Outcome::Fail;
         break;
     case Kind::Screenshot:
         if (!saveScreenshot(c.file, error)) return Outcome::Fail;
@@ -114,8 +117,9 @@ ScriptRunner::Outcome ScriptRunner::execute(const ScriptCommand& c, std::string&
     return running ? Outcome::Continue : Outcome::Stop;
 }
 
-bool ScriptRunner::writeDump(const std::string& file, std::string& error) {
-    std::string line = formatDump(buildDump(engine_)) + "\n";
+bool ScriptRunner::writeLine(const std::string& json, const std::string& file, const char* what,
+                             std::string& error) {
+    const std::string line = json + "\n";
     if (file.empty()) {
         std::fwrite(line.data(), 1, line.size(), stdout);
         // A driver on the other end of a pipe waits for this line.
@@ -126,8 +130,17 @@ bool ScriptRunner::writeDump(const std::string& file, std::string& error) {
     out << line;
     out.close();
     if (out) return true;
-    error = "could not write the dump to " + shownInMessage(file, kShownPathCharacters);
+    error = std::string("could not write the ") + what + " to " + shownInMessage(file, kShownPathCharacters);
     return false;
+}
+
+DumpJson ScriptRunner::drawAndDescribeQuads() {
+    // Drawn anew, as a screenshot is, with the recording on for this one frame only: the game's
+    // own frames never pay for it.
+    render::recordFrameQuads(true);
+    engine_.drawFrame();
+    render::recordFrameQuads(false);
+    return buildFrameQuads(engine_);
 }
 
 bool ScriptRunner::saveScreenshot(const std::string& file, std::string& error) {

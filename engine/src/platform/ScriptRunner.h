@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/JsonDescriber.h"
 #include "platform/Script.h"
 
 namespace eng {
@@ -27,7 +28,10 @@ private:
     Outcome execute(const ScriptCommand& command, std::string& error);
     // False when the run ended on the way.
     bool runFrames(long count);
-    bool writeDump(const std::string& file, std::string& error);
+    // Writes one line of JSON to `file`, or to standard output when it is empty.
+    bool writeLine(const std::string& json, const std::string& file, const char* what, std::string& error);
+    // Draws the current state once more, recording its quads, and describes them.
+    DumpJson drawAndDescribeQuads();
     bool saveScreenshot(const std::string& file, std::string& error);
 
     Engine& engine_;

@@ -93,6 +93,7 @@ Handle<Texture> DecodedPicture::load(const std::string& fullPath) {
         texture->pixelsPerPoint_ = Engine::get().files().hostPictureDensity(fullPath);
         texture->path_ = fullPath;
         texture->opaque_ = banded->opaque;
+        texture->bytesPerTexel_ = banded->channels;
         return texture;
     }
     render::ensureImageLibrary();
@@ -115,6 +116,7 @@ Handle<Texture> DecodedPicture::toTexture(const std::string& fullPath) const {
     texture->pixelsPerPoint_ = Engine::get().files().hostPictureDensity(fullPath);
     texture->path_ = fullPath;
     texture->opaque_ = opaque;
+    texture->bytesPerTexel_ = channels;
     return texture;
 }
 

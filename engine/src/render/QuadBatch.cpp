@@ -81,6 +81,7 @@ void QuadBatch::begin(const float projection[16], float frameWidth, float frameH
     frameWidth_ = frameWidth;
     frameHeight_ = frameHeight;
     recorded_.clear();
+    recordedTextures_.clear();
     vertices_.clear();
     batches_.clear();
     drawCalls_ = 0;
@@ -350,15 +351,64 @@ void QuadBatch::drawRun(ProgramState* state, const Batch& batch, int first, int 
     ++drawCalls_;
 }
 
+int QuadBatch::recordTexture(const Texture& texture) {
+    const Texture& drawn = texture.page() ? *texture.page() : texture;
+    const unsigned id = drawn.glName();
+    const auto known = std::find_if(recordedTextures_.begin(), recordedTextures_.end(),
+                                    [id](const render::FrameTexture& t) { return t.id == id; });
+    if (known != recordedTextures_.end()) return static_cast<int>(known - recordedTextures_.begin());
+    recordedTextures_.push_back(
+        {id, drawn.pixelWidth(), drawn.pixelHeight(), drawn.bytesPerTexel() == 3, drawn.getPath()});
+    return static_cast<int>(recordedTextures_.size()) - 1;
+}
+
+bool QuadBatch::isShifted(int quad) const { return vertices_[static_cast<size_t>(quad) * 4].shift[0] != 0.0f; }
+
+void QuadBatch::drawShiftedRun(const Batch& batch, ProgramState* shift) {
+    // Each stretch of shifted quads takes the shift program and every stretch between them the
+    // standard one: a plain quad costs a software rasteriser a fraction of a shifted one's pixels,
+    // and the steady board's few darkened tiles lie among plain ones.
+    const int end = batch.firstQuad + batch.quads;
+    int first = batch.firstQuad;
+    while (first < end) {
+        const bool shifted = first >= batch.firstShifted && first <= batch.lastShifted && isShifted(first);
+        int next = first + 1;
+        while (next < end && next <= batch.lastShifted && (next >= batch.firstShifted && isShifted(next)) == shifted) ++next;
+        if (!shifted && next > batch.lastShifted) next = end;
+        drawRun(shifted ? shift : batch.state.get(), batch, first, next - first);
+        first = next;
+    }
+}
+
 void QuadBatch::recordBatch(const Batch& batch) {
+    const int texture = recordTexture(*batch.texture);
+    const bool ownProgram = batch.state.get() != standardState_.get();
     for (int q = batch.firstQuad; q < batch.firstQuad + batch.quads; ++q) {
         render::FrameQuad quad{};
         quad.opaque = batch.key.opaque;
+        quad.blend = batch.key.opaque                          ? render::FrameBlend::None
+                     : batch.key.blend == Blend::Premultiplied ? render::FrameBlend::Premultiplied
+                                                               : render::FrameBlend::Alpha;
+        quad.texture = texture;
+        quad.clipped = batch.key.clip != kNoClip;
+        if (quad.clipped) {
+            const PixelRect& r = clipRects_[static_cast<size_t>(batch.key.clip)];
+            quad.clip[0] = r.x;
+            quad.clip[1] = static_cast<int>(frameHeight_) - r.y - r.height;
+            quad.clip[2] = r.width;
+            quad.clip[3] = r.height;
+        }
+        quad.shifted = ownProgram;
         for (int corner = 0; corner < 4; ++corner) {
             const GpuVertex& v = vertices_[static_cast<size_t>(q) * 4 + static_cast<size_t>(corner)];
             const Vec2 clip = toClip({v.x, v.y});
             quad.x[corner] = (clip.x + 1.0f) / 2.0f * frameWidth_;
             quad.y[corner] = (1.0f - clip.y) / 2.0f * frameHeight_;
+            quad.u[corner] = v.u;
+            quad.v[corner] = v.v;
+            const uint8_t rgba[4] = {v.r, v.g, v.b, v.a};
+            std::memcpy(quad.color[corner], rgba, sizeof rgba);
+            quad.shifted = quad.shifted || v.shift[0] != 0.0f;
         }
         recorded_.push_back(quad);
     }
@@ -406,12 +456,9 @@ void QuadBatch::submit() {
             drawRun(state, batch, batch.firstQuad, batch.quads);
             continue;
         }
-        const int end = batch.firstQuad + batch.quads;
-        drawRun(batch.state.get(), batch, batch.firstQuad, batch.firstShifted - batch.firstQuad);
         ProgramState* shift = batch.shiftsBeyondValue ? shiftState_.get() : valueShiftState();
         if (!shift) shift = shiftState_.get();
-        drawRun(shift, batch, batch.firstShifted, batch.lastShifted + 1 - batch.firstShifted);
-        drawRun(batch.state.get(), batch, batch.lastShifted + 1, end - batch.lastShifted - 1);
+        drawShiftedRun(batch, shift);
     }
     if (blendingOff_) {
         glEnable(GL_BLEND);

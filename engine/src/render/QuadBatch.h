@@ -43,6 +43,7 @@ public:
     // While on, each frame keeps the quads it sent, in frame pixels.
     void recordQuads(bool on) { recording_ = on; }
     const std::vector<render::FrameQuad>& recordedQuads() const { return recorded_; }
+    const std::vector<render::FrameTexture>& recordedTextures() const { return recordedTextures_; }
 
 private:
     struct GpuVertex {
@@ -74,9 +75,10 @@ private:
         Handle<ProgramState> state;
         int firstQuad = 0;
         int quads = 0;
-        // The span of colour-shifted quads in the run (quad numbers of the frame), drawn with the
-        // batched-shift program; the plain quads before and after it keep the standard program,
-        // whose pixels cost a software rasteriser a fraction of the shift program's.
+        // The span of colour-shifted quads in the run (quad numbers of the frame). Its shifted
+        // stretches are drawn with the batched-shift program; the plain quads around and between
+        // them keep the standard program, whose pixels cost a software rasteriser a fraction of
+        // the shift program's.
         int firstShifted = -1, lastShifted = -1;
         // Whether a quad of the span shifts more than the value; else the branch-free value
         // program draws the span.
@@ -113,7 +115,12 @@ private:
     // One draw call of `count` quads from quad `first` with the state, texture and blend given.
     void drawRun(ProgramState* state, const Batch& batch, int first, int count);
     void applyBlend(const BatchKey& key);
+    // A run with colour-shifted quads: the shifted stretches with `shift`, the rest plain.
+    void drawShiftedRun(const Batch& batch, ProgramState* shift);
+    bool isShifted(int quad) const;
     void recordBatch(const Batch& batch);
+    // The index of the GL texture `texture` draws from among the frame's recorded textures.
+    int recordTexture(const Texture& texture);
 
     // 16-bit indices address at most 65536 vertices; a fuller frame is submitted in parts.
     static constexpr int kMaxQuads = 16384;
@@ -143,6 +150,7 @@ private:
     render::FrameStats stats_;
     bool recording_ = false;
     std::vector<render::FrameQuad> recorded_;
+    std::vector<render::FrameTexture> recordedTextures_;
     float frameWidth_ = 0, frameHeight_ = 0;
     std::vector<PixelRect> clipRects_;  // of the frame, named by BatchKey::clip
     std::vector<int> clipStack_;        // the clips pushed, kNoClip where one covers the frame

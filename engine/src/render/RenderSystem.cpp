@@ -220,6 +220,8 @@ void recordFrameQuads(bool on) { state().batch.recordQuads(on); }
 
 const std::vector<FrameQuad>& lastFrameQuads() { return state().batch.recordedQuads(); }
 
+const std::vector<FrameTexture>& lastFrameTextures() { return state().batch.recordedTextures(); }
+
 int submitScene(Node* root, const View& view) {
     RenderState& s = state();
     if (!s.live) return 0;
