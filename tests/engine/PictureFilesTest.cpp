@@ -45,22 +45,24 @@ bool writePng(const std::string& path, png_uint_32 format, int channels, bool si
     return png_image_write_to_file(&image, path.c_str(), 0, pixels, 0, nullptr) != 0;
 }
 
-// A palette picture (with a colour key when `keyed`) and a JPEG, through SDL's own writers.
-bool writeWithSdl(const std::string& path, int kind) {
+enum class SdlWritten { kJpeg, kPalette, kKeyedPalette };
+
+// A JPEG, or a palette picture with or without a colour key, through SDL's own writers.
+bool writeWithSdl(const std::string& path, SdlWritten kind) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 24, SDL_PIXELFORMAT_RGB24);
     for (int y = 0; y < kHeight; ++y) {
         auto* row = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch;
         for (int x = 0; x < kWidth * 3; ++x) row[x] = channelValue(x / 3, y, x % 3);
     }
     int result = -1;
-    if (kind == 0) result = IMG_SaveJPG(surface, path.c_str(), 90);
+    if (kind == SdlWritten::kJpeg) result = IMG_SaveJPG(surface, path.c_str(), 90);
     else {
         SDL_Surface* indexed = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 8, SDL_PIXELFORMAT_INDEX8);
         SDL_Color colours[4] = {{200, 10, 10, 255}, {10, 200, 10, 255}, {10, 10, 200, 255}, {90, 90, 90, 255}};
         SDL_SetPaletteColors(indexed->format->palette, colours, 0, 4);
         for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) static_cast<uint8_t*>(indexed->pixels)[y * indexed->pitch + x] = (x + y) % 4;
-        if (kind == 2) SDL_SetColorKey(indexed, SDL_TRUE, 1);
+            for (int x = 0; x < kWidth; ++x) static_cast<uint8_t*>(indexed->pixels)[y * indexed->pitch + x] = static_cast<uint8_t>((x + y) % 4);
+        if (kind == SdlWritten::kKeyedPalette) SDL_SetColorKey(indexed, SDL_TRUE, 1);
         result = IMG_SavePNG(indexed, path.c_str());
         SDL_FreeSurface(indexed);
     }
@@ -107,9 +109,9 @@ TEST(PictureFiles, EveryLayoutReadsAsTheImageLibraryReadIt) {
         {"grey and alpha", [](const std::string& p) { return writePng(p, PNG_FORMAT_GA, 2); }, 4},
         {"16-bit rgba", [](const std::string& p) { return writePng(p, PNG_FORMAT_RGBA, 4, true); }, 4},
         {"16-bit rgb", [](const std::string& p) { return writePng(p, PNG_FORMAT_RGB, 3, true); }, 3},
-        {"palette", [](const std::string& p) { return writeWithSdl(p, 1); }, 4},
-        {"palette with a colour key", [](const std::string& p) { return writeWithSdl(p, 2); }, 4},
-        {"jpeg", [](const std::string& p) { return writeWithSdl(p, 0); }, 3},
+        {"palette", [](const std::string& p) { return writeWithSdl(p, SdlWritten::kPalette); }, 4},
+        {"palette with a colour key", [](const std::string& p) { return writeWithSdl(p, SdlWritten::kKeyedPalette); }, 4},
+        {"jpeg", [](const std::string& p) { return writeWithSdl(p, SdlWritten::kJpeg); }, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -132,7 +134,7 @@ TEST(PictureFiles, EveryLayoutReadsAsTheImageLibraryReadIt) {
 TEST(PictureFiles, FileItCannotReadLeavesThePictureUntouched) {
     test_support::TempFolder folder("picture-files");
     ASSERT_TRUE(writePng(folder / "whole.png", PNG_FORMAT_RGBA, 4));
-    ASSERT_TRUE(writeWithSdl(folder / "whole.jpg", 0));
+    ASSERT_TRUE(writeWithSdl(folder / "whole.jpg", SdlWritten::kJpeg));
     auto cutInHalf = [&](const std::string& from, const std::string& to) {
         std::ifstream in(folder / from, std::ios::binary);
         std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
