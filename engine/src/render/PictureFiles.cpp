@@ -31,7 +31,7 @@ bool decodePictureFile(const std::string& path, DecodedPicture& out) {
     if (!loaded || loaded->w <= 0 || loaded->h <= 0) return false;
     const int channels = hasAlpha ? 4 : 3;
     const size_t rowBytes = static_cast<size_t>(loaded->w) * static_cast<size_t>(channels);
-    out.pixels = std::make_unique_for_overwrite<uint8_t[]>(rowBytes * static_cast<size_t>(loaded->h));
+    out.pixels = std::make_unique<uint8_t[]>(rowBytes * static_cast<size_t>(loaded->h));
     SDL_LockSurface(loaded.get());
     for (int row = 0; row < loaded->h; ++row)
         std::memcpy(&out.pixels[row * rowBytes],
