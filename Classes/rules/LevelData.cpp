@@ -1,5 +1,7 @@
 #include "LevelData.h"
 
+#include <cstddef>
+
 #include "TileKinds.h"
 #include "eng/Log.h"
 
@@ -25,9 +27,16 @@ eng::Handle<LevelData> LevelData::create() {
     return eng::makeObject<LevelData>();
 }
 
-LevelData::LevelData() {
-    slotX.fill(-1);
-    slotY.fill(-1);
+LevelData::LevelData() = default;
+
+LevelData::Tile& LevelData::tileAt(int index) {
+    if (static_cast<size_t>(index) >= tiles.size()) tiles.resize(static_cast<size_t>(index) + 1);
+    return tiles[static_cast<size_t>(index)];
+}
+
+const LevelData::Tile& LevelData::tileAt(int index) const {
+    static const Tile kUnwritten;
+    return static_cast<size_t>(index) < tiles.size() ? tiles[static_cast<size_t>(index)] : kUnwritten;
 }
 
 bool LevelData::isValidIndex(int index) const {
@@ -36,20 +45,20 @@ bool LevelData::isValidIndex(int index) const {
     return false;
 }
 
-int LevelData::getTileType(int index) const { return isValidIndex(index) ? tileType[index] : 0; }
-void LevelData::setTileType(int index, int type) { if (isValidIndex(index)) tileType[index] = type; }
-int LevelData::getColorType(int index) const { return isValidIndex(index) ? colorType[index] : 0; }
-void LevelData::setColorType(int index, int color) { if (isValidIndex(index)) colorType[index] = color; }
-int LevelData::getTileFloor(int index) const { return isValidIndex(index) ? tileFloor[index] : 0; }
-void LevelData::setTileFloor(int index, int floor) { if (isValidIndex(index)) tileFloor[index] = floor; }
-int LevelData::getTileGroup(int index) const { return isValidIndex(index) ? tileGroup[index] : 0; }
-void LevelData::setTileGroup(int index, int group) { if (isValidIndex(index)) tileGroup[index] = group; }
-bool LevelData::isGroupRoot(int index) const { return isValidIndex(index) && groupRoot[index]; }
-void LevelData::setGroupRoot(int index, bool root) { if (isValidIndex(index)) groupRoot[index] = root; }
-int LevelData::getSlotX(int index) const { return isValidIndex(index) ? slotX[index] : -1; }
-void LevelData::setSlotX(int index, int x) { if (isValidIndex(index)) slotX[index] = x; }
-int LevelData::getSlotY(int index) const { return isValidIndex(index) ? slotY[index] : -1; }
-void LevelData::setSlotY(int index, int y) { if (isValidIndex(index)) slotY[index] = y; }
+int LevelData::getTileType(int index) const { return isValidIndex(index) ? tileAt(index).type : 0; }
+void LevelData::setTileType(int index, int type) { if (isValidIndex(index)) tileAt(index).type = type; }
+int LevelData::getColorType(int index) const { return isValidIndex(index) ? tileAt(index).color : 0; }
+void LevelData::setColorType(int index, int color) { if (isValidIndex(index)) tileAt(index).color = color; }
+int LevelData::getTileFloor(int index) const { return isValidIndex(index) ? tileAt(index).floor : 0; }
+void LevelData::setTileFloor(int index, int floor) { if (isValidIndex(index)) tileAt(index).floor = floor; }
+int LevelData::getTileGroup(int index) const { return isValidIndex(index) ? tileAt(index).group : 0; }
+void LevelData::setTileGroup(int index, int group) { if (isValidIndex(index)) tileAt(index).group = group; }
+bool LevelData::isGroupRoot(int index) const { return isValidIndex(index) && tileAt(index).root; }
+void LevelData::setGroupRoot(int index, bool root) { if (isValidIndex(index)) tileAt(index).root = root; }
+int LevelData::getSlotX(int index) const { return isValidIndex(index) ? tileAt(index).slotX : -1; }
+void LevelData::setSlotX(int index, int x) { if (isValidIndex(index)) tileAt(index).slotX = x; }
+int LevelData::getSlotY(int index) const { return isValidIndex(index) ? tileAt(index).slotY : -1; }
+void LevelData::setSlotY(int index, int y) { if (isValidIndex(index)) tileAt(index).slotY = y; }
 
 bool LevelData::addTileCode(int code) {
     if (count >= kCapacity) return false;
@@ -60,14 +69,15 @@ bool LevelData::addTileCode(int code) {
     int group = (code % kFloorDivisor) / kGroupDivisor;
     if (group == kGroupDigitForTen) group = kTenthGroup;
 
-    tileType[index] = type;
-    colorType[index] = color;
-    tileFloor[index] = floor;
-    tileGroup[index] = group;
-    slotX[index] = (code % kGroupDivisor) / kSlotXDivisor;
-    slotY[index] = code % kSlotXDivisor;
+    Tile& tile = tileAt(index);
+    tile.type = type;
+    tile.color = color;
+    tile.floor = floor;
+    tile.group = group;
+    tile.slotX = (code % kGroupDivisor) / kSlotXDivisor;
+    tile.slotY = code % kSlotXDivisor;
     if (group > endGroup) endGroup = group;
-    if (isGroupRootType(type)) groupRoot[index] = true;
+    if (isGroupRootType(type)) tile.root = true;
     increaseCount();
     return true;
 }

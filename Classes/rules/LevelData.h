@@ -2,7 +2,7 @@
 // colour, floor, group, group-root flag and home slot. Tile indexes follow the order of the codes.
 #pragma once
 
-#include <array>
+#include <vector>
 
 #include "eng/Object.h"
 
@@ -59,15 +59,27 @@ private:
     // Logs and answers false for an index outside the record.
     bool isValidIndex(int index) const;
 
+    // One tile's fields; an index never written reads as this default.
+    struct Tile {
+        int type = 0;
+        int color = 0;
+        int floor = 0;
+        int group = 0;
+        int slotX = -1;
+        int slotY = -1;
+        bool root = false;
+    };
+
+    // The tile at a valid index, the record grown to hold it.
+    Tile& tileAt(int index);
+    // The tile at a valid index, or the default when nothing was written there.
+    const Tile& tileAt(int index) const;
+
     int level = 0;
     int count = 0;
     int endGroup = 0;
     LEVELTYPE levelType = LEVEL_NONE;
-    std::array<int, kCapacity> tileType{};
-    std::array<int, kCapacity> colorType{};
-    std::array<int, kCapacity> tileFloor{};
-    std::array<int, kCapacity> tileGroup{};
-    std::array<bool, kCapacity> groupRoot{};
-    std::array<int, kCapacity> slotX{};
-    std::array<int, kCapacity> slotY{};
+    // Only as many tiles as were written: the table's records at full capacity held 0.6 MB for
+    // levels of 27 tiles on average.
+    std::vector<Tile> tiles;
 };

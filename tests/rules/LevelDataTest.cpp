@@ -107,6 +107,20 @@ TEST(LevelData, RefusesCodesBeyondItsCapacity) {
     EXPECT_TRUE(PathWalker::needReverse(*data, LevelData::kCapacity - 1));
 }
 
+TEST(LevelData, WriteBeyondTheDecodedTilesLeavesTheOnesBetweenUnwritten) {
+    auto data = LevelData::create();
+    ASSERT_TRUE(data->addTileCode(82020515));
+    data->setSlotX(LevelData::kCapacity - 1, 7);
+    data->setGroupRoot(40, true);
+    EXPECT_EQ(data->getSlotX(LevelData::kCapacity - 1), 7);
+    EXPECT_EQ(data->getSlotY(LevelData::kCapacity - 1), -1);
+    EXPECT_TRUE(data->isGroupRoot(40));
+    EXPECT_EQ(data->getSlotX(39), -1);
+    EXPECT_EQ(data->getTileType(39), 0);
+    EXPECT_EQ(data->getSlotX(0), 5) << "growing the record must keep the decoded tile";
+    EXPECT_EQ(data->getCount(), 1);
+}
+
 TEST(LevelData, IndexOutsideTheRecordIsLoggedAndIgnored) {
     eng::setLogToStderr(false);
     eng::clearLog();

@@ -5,6 +5,7 @@
 #include "eng/Engine.h"
 #include "platform/Target.h"
 #include "render/DecodedPicture.h"
+#include "render/PictureFiles.h"
 #include "render/RenderState.h"
 
 namespace eng {

@@ -1,17 +1,14 @@
 #include "render/DecodedPicture.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdint>
-#include <cstring>
 #include <optional>
-#include <utility>
-#include <vector>
 
 #include "eng/Engine.h"
 #include "eng/Files.h"
 #include "render/BandedPngUpload.h"
+#include "render/PictureFiles.h"
 #include "render/RenderState.h"
 #include "render/RenderSystem.h"
 #include "render/TextureUpload.h"
@@ -19,67 +16,34 @@
 namespace eng {
 namespace {
 
-// The row alignment GL is told, so rows are read with the picture's own pitch (no repacking);
-// 0 when no alignment GL knows gives that pitch.
-int unpackAlignment(int rowBytes, int pitch) {
-    for (int alignment : {8, 4, 2, 1}) {
-        if ((rowBytes + alignment - 1) / alignment * alignment == pitch) return alignment;
+// The widest row alignment GL may be told of rows without padding (it reads faster in wide steps).
+int unpackAlignment(int rowBytes) {
+    for (int alignment : {8, 4, 2}) {
+        if (rowBytes % alignment == 0) return alignment;
     }
-    return 0;
+    return 1;
 }
 
 unsigned uploadDecoded(const DecodedPicture& picture) {
-    SDL_Surface* surface = picture.surface.get();
     const int rowBytes = picture.width * picture.channels;
-    SDL_LockSurface(surface);
-    unsigned name = 0;
-    const int alignment = unpackAlignment(rowBytes, surface->pitch);
-    if (alignment != 0) {
-        name =
-            render::uploadPixels(surface->pixels, picture.width, picture.height, picture.channels, alignment);
-    } else {
-        // A pitch GL cannot be told about: the rows are packed first.
-        std::vector<uint8_t> packed(static_cast<size_t>(rowBytes) * static_cast<size_t>(picture.height));
-        for (int row = 0; row < picture.height; ++row) {
-            std::memcpy(
-                &packed[static_cast<size_t>(row) * rowBytes],
-                static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(row) * surface->pitch,
-                static_cast<size_t>(rowBytes));
-        }
-        name = render::uploadPixels(packed.data(), picture.width, picture.height, picture.channels);
-    }
-    SDL_UnlockSurface(surface);
-    return name;
+    return render::uploadPixels(picture.pixels.get(), picture.width, picture.height, picture.channels,
+                                unpackAlignment(rowBytes));
 }
 
 }  // namespace
 
-void DecodedPicture::SurfaceFree::operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-
 DecodedPicture DecodedPicture::decode(const std::string& fullPath) {
     DecodedPicture out;
-    std::unique_ptr<SDL_Surface, SurfaceFree> loaded(IMG_Load(fullPath.c_str()));
-    if (!loaded) return out;
-    const bool hasAlpha = loaded->format->Amask != 0 || loaded->format->palette != nullptr ||
-                          SDL_HasColorKey(loaded.get()) == SDL_TRUE;
-    out.channels = hasAlpha ? 4 : 3;
-    const Uint32 wanted = hasAlpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24;
-    if (loaded->format->format != wanted) loaded.reset(SDL_ConvertSurfaceFormat(loaded.get(), wanted, 0));
-    if (!loaded) return out;
-    out.width = loaded->w;
-    out.height = loaded->h;
+    if (!render::decodePictureFile(fullPath, out)) return out;
     out.opaque = true;
-    if (hasAlpha) {
-        SDL_LockSurface(loaded.get());
+    if (out.channels == 4) {
+        const size_t rowBytes = static_cast<size_t>(out.width) * 4;
         for (int row = 0; row < out.height; ++row) {
-            uint8_t* pixels =
-                static_cast<uint8_t*>(loaded->pixels) + static_cast<size_t>(row) * loaded->pitch;
-            out.opaque = render::premultiplyTexels(pixels, static_cast<size_t>(out.width)) && out.opaque;
+            uint8_t* texels = &out.pixels[static_cast<size_t>(row) * rowBytes];
+            out.opaque = render::premultiplyTexels(texels, static_cast<size_t>(out.width)) && out.opaque;
         }
-        SDL_UnlockSurface(loaded.get());
     }
-    out.surface = std::move(loaded);
-    out.ok = out.width > 0 && out.height > 0;
+    out.ok = true;
     return out;
 }
 

@@ -2,6 +2,7 @@
 // worker threads run. Engine-internal.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,20 +11,14 @@
 #include "eng/Object.h"
 #include "eng/Texture.h"
 
-struct SDL_Surface;
-
 namespace eng {
 
 // Rows top to bottom: RGB for pictures without an alpha channel (the JPEG backgrounds: a quarter
-// less memory, and nothing to premultiply), else RGBA with premultiplied colour. The decoder's own
-// surface is kept as it is when it already has that layout, so a page of 16 MB is not copied twice
-// more on its way to GL.
+// less memory, and nothing to premultiply), else RGBA with premultiplied colour; rows without
+// padding. The decoder writes straight into these pixels and GL reads them from there, so a page
+// of 16 MB is not copied on its way.
 struct DecodedPicture {
-    struct SurfaceFree {
-        void operator()(SDL_Surface* surface) const;
-    };
-
-    std::unique_ptr<SDL_Surface, SurfaceFree> surface;
+    std::unique_ptr<uint8_t[]> pixels;
     int width = 0, height = 0, channels = 4;
     bool opaque = false;
     bool ok = false;

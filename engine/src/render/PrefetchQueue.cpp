@@ -8,6 +8,7 @@
 #include "platform/Target.h"
 #include "eng/Engine.h"
 #include "eng/Files.h"
+#include "render/PictureFiles.h"
 #include "render/RenderState.h"
 
 namespace eng {

@@ -24,7 +24,6 @@ struct RenderState {
     bool live = false;        // a context is current and may be called
     bool headless = false;    // nothing presents the frames, so the driver's queue needs a flush
     bool glLibraryPinned = false;  // our own hold on SDL's GL library
-    bool imageLibraryStarted = false;
     bool firstFrameSubmitted = false;  // since the surface opened
 
     FontCache fonts;
@@ -34,8 +33,5 @@ struct RenderState {
 };
 
 RenderState& state();
-
-// Starts SDL_image once (PNG and JPEG); false when neither loader is available.
-bool ensureImageLibrary();
 
 }  // namespace eng::render

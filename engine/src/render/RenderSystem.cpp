@@ -8,7 +8,6 @@
 
 #include <GLES2/gl2.h>
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstring>
 
@@ -17,6 +16,7 @@
 #include "eng/Node.h"
 #include "eng/View.h"
 #include "platform/Target.h"
+#include "render/PictureFiles.h"
 #include "render/RenderState.h"
 
 namespace eng::render {
@@ -26,22 +26,11 @@ namespace eng::render {
 RenderState::~RenderState() {
     // At exit SDL may already be shut down: the caches below must not call GL any more.
     live = false;
-    if (imageLibraryStarted) IMG_Quit();
 }
 
 RenderState& state() {
     static RenderState instance;
     return instance;
-}
-
-bool ensureImageLibrary() {
-    RenderState& s = state();
-    if (s.imageLibraryStarted) return true;
-    int wanted = IMG_INIT_PNG | IMG_INIT_JPG;
-    int started = IMG_Init(wanted);
-    if ((started & wanted) != wanted) log("Picture loaders missing: %s", IMG_GetError());
-    s.imageLibraryStarted = started != 0;
-    return s.imageLibraryStarted;
 }
 
 unsigned contextGeneration() { return state().generation; }
@@ -272,12 +261,9 @@ bool savePng(const std::string& path) {
         log("Could not save screenshot %s: no frame to read", path.c_str());
         return false;
     }
-    ensureImageLibrary();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), width, height, 32, width * 4,
-                                                              SDL_PIXELFORMAT_RGBA32);
-    bool saved = surface && IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!saved) log("Could not save screenshot %s: %s", path.c_str(), SDL_GetError());
-    SDL_FreeSurface(surface);
+    std::string problem;
+    const bool saved = writePngFile(path, rgba.data(), width, height, problem);
+    if (!saved) log("Could not save screenshot %s: %s", path.c_str(), problem.c_str());
     return saved;
 }
 
