@@ -190,7 +190,9 @@ def readme(results):
         name = programs(b, "peak_mb")[0]
         parts.append(f"at 1536x2048 the game peaks at {b[name + '_peak_mb']:.0f} MB on its biggest board, "
                      f"{b[name + '_ratio']:.2f}x an SDL program holding the same textures")
-    if not parts:
+    # The line sums up three benchmarks: a run that measured only some of them leaves it as it was
+    # rather than drop the others' figures.
+    if len(parts) < 3:
         return None
     return ["Measured by `./dev bench` (figures and what they measure: `docs/performance.md`): " + "; ".join(parts) + "."]
 
