@@ -9,12 +9,14 @@
 // launcher a player starts is driven by its script to the screen (the title; board 105) at
 // 360x640; then game and both anchors take turns, kFrames frames each, kRounds times in each of
 // kLaunches launches, so the machine's load falls on all alike. All finish every frame (the
-// headless game does). With THREADS 1 all run with one rasteriser thread (LP_NUM_THREADS=0),
+// headless game does). With THREADS 1 all run with one rasteriser thread (LP_NUM_THREADS=0) on
+// one core,
 // else with the driver's default. Counters: game_ms and anchor_ms (the same-frame anchor: CPU ms
 // per frame, medians), ratio (the median of the rounds' ratios) with ratio_min and ratio_max,
 // target_ratio; sprite_anchor_ms and sprite_ratio (with sprite_ratio_min, sprite_ratio_max) for
 // the tile-sprite anchor; quads and drawCalls of the game's frame.
 #include <benchmark/benchmark.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -114,7 +116,36 @@ void stop(bench::ChildProgram& anchor) {
 double smallest(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
 double largest(const std::vector<double>& values) { return *std::max_element(values.begin(), values.end()); }
 
+// With one rasteriser thread the game and the anchors each run on one core, taking turns: pinned
+// to the same core (children inherit the benchmark's affinity) they meet the same core's speed.
+// Left to the scheduler, a whole run could land the game on a slower virtual core than the
+// anchors and come out a sixth above them in every round.
+class OneCore {
+public:
+    explicit OneCore(bool pin) {
+        if (!pin || sched_getaffinity(0, sizeof(saved_), &saved_) != 0) return;
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (!CPU_ISSET(cpu, &saved_)) continue;
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(cpu, &one);
+            pinned_ = sched_setaffinity(0, sizeof(one), &one) == 0;
+            return;
+        }
+    }
+    ~OneCore() {
+        if (pinned_) sched_setaffinity(0, sizeof(saved_), &saved_);
+    }
+    OneCore(const OneCore&) = delete;
+    OneCore& operator=(const OneCore&) = delete;
+
+private:
+    cpu_set_t saved_{};
+    bool pinned_ = false;
+};
+
 void BM_ScreenCpu(benchmark::State& state, Screen screen, bool oneThread) {
+    const OneCore core(oneThread);
     const std::vector<std::string> environment =
         oneThread ? std::vector<std::string>{"LP_NUM_THREADS=0"} : std::vector<std::string>{};
     std::vector<double> gameMs, frameAnchorMs, spriteAnchorMs, ratios, spriteRatios;
