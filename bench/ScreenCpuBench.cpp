@@ -10,8 +10,7 @@
 // 360x640; then game and both anchors take turns, kFrames frames each, kRounds times in each of
 // kLaunches launches, so the machine's load falls on all alike. All finish every frame (the
 // headless game does). With THREADS 1 all run with one rasteriser thread (LP_NUM_THREADS=0) on
-// one core,
-// else with the driver's default. Counters: game_ms and anchor_ms (the same-frame anchor: CPU ms
+// one core, else with the driver's default. Counters: game_ms and anchor_ms (the same-frame anchor: CPU ms
 // per frame, medians), ratio (the median of the rounds' ratios) with ratio_min and ratio_max,
 // target_ratio; sprite_anchor_ms and sprite_ratio (with sprite_ratio_min, sprite_ratio_max) for
 // the tile-sprite anchor; quads and drawCalls of the game's frame.
