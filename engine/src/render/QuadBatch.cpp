@@ -129,9 +129,7 @@ void QuadBatch::addQuad(const Quad& quad, Texture* texture, ProgramState* state,
     run.key.opaque = run.key.opaque && opaque;
     run.white = run.white && isWhite(quad);
     if (shifted) {
-        const int quadNumber = static_cast<int>(vertices_.size() / 4);
-        if (run.firstShifted < 0) run.firstShifted = quadNumber;
-        run.lastShifted = quadNumber;
+        run.hasShifted = true;
         run.shiftsBeyondValue = run.shiftsBeyondValue || shift[0] != kValueShiftKind;
     }
     for (const Vertex* corner : {&quad.tl, &quad.bl, &quad.tr, &quad.br}) {
@@ -369,12 +367,10 @@ void QuadBatch::drawShiftedRun(const Batch& batch, ProgramState* shift) {
     // standard one: a plain quad costs a software rasteriser a fraction of a shifted one's pixels,
     // and the steady board's few darkened tiles lie among plain ones.
     const int end = batch.firstQuad + batch.quads;
-    int first = batch.firstQuad;
-    while (first < end) {
-        const bool shifted = first >= batch.firstShifted && first <= batch.lastShifted && isShifted(first);
+    for (int first = batch.firstQuad; first < end;) {
+        const bool shifted = isShifted(first);
         int next = first + 1;
-        while (next < end && next <= batch.lastShifted && (next >= batch.firstShifted && isShifted(next)) == shifted) ++next;
-        if (!shifted && next > batch.lastShifted) next = end;
+        while (next < end && isShifted(next) == shifted) ++next;
         drawRun(shifted ? shift : batch.state.get(), batch, first, next - first);
         first = next;
     }
@@ -449,7 +445,7 @@ void QuadBatch::submit() {
     blendingOff_ = false;
     for (const Batch& batch : batches_) {
         if (recording_) recordBatch(batch);
-        if (batch.firstShifted < 0) {
+        if (!batch.hasShifted) {
             ProgramState* state = batch.state.get();
             // Opaque runs hold only quads of the standard program (addQuad).
             if (batch.key.opaque && batch.white && copyState()) state = copyState();

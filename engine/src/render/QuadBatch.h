@@ -75,13 +75,12 @@ private:
         Handle<ProgramState> state;
         int firstQuad = 0;
         int quads = 0;
-        // The span of colour-shifted quads in the run (quad numbers of the frame). Its shifted
-        // stretches are drawn with the batched-shift program; the plain quads around and between
-        // them keep the standard program, whose pixels cost a software rasteriser a fraction of
-        // the shift program's.
-        int firstShifted = -1, lastShifted = -1;
-        // Whether a quad of the span shifts more than the value; else the branch-free value
-        // program draws the span.
+        // Whether the run holds colour-shifted quads. Their stretches are drawn with a shift
+        // program; the plain quads around and between them keep the standard program, whose
+        // pixels cost a software rasteriser a fraction of the shift program's.
+        bool hasShifted = false;
+        // Whether a shifted quad shifts more than the value; else the value program draws the
+        // shifted stretches.
         bool shiftsBeyondValue = false;
         // Every corner of the run is white: an opaque run then draws its texels as they are.
         bool white = true;

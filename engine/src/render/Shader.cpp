@@ -131,9 +131,6 @@ const char kBatchedShiftFragmentSource[] = ENG_STANDARD_FRAGMENT_INPUTS "varying
     "    }\n"
     "}\n";
 
-// The steady board's program: its only shifted quads darken by value, so the span from the first
-// to the last needs no branch. A select instead of a mix keeps both results exact, and only the
-// shift's switch and amount are interpolated.
 // For runs of opaque pictures drawn in white (the backgrounds): the texel as it is, which is what
 // the standard program gives them, without the colour's product for every pixel.
 const char kCopyFragmentSource[] = ENG_STANDARD_FRAGMENT_INPUTS
@@ -141,19 +138,20 @@ const char kCopyFragmentSource[] = ENG_STANDARD_FRAGMENT_INPUTS
     "    gl_FragColor = texture2D(u_texture, v_texCoord);\n"
     "}\n";
 
+// The steady board's program: its only shifted quads darken by value, and the renderer gives this
+// program the shifted stretches alone, so it needs neither the kind nor a branch, and only the
+// amount is interpolated.
 const char kValueShiftVertexSource[] = ENG_STANDARD_VERTEX_DECLARATIONS
     "attribute vec4 a_shift;\n"
-    "varying vec2 v_shift;\n"
+    "varying float v_amount;\n"
     "void main() {\n" ENG_STANDARD_VERTEX_STEPS
-    "    v_shift = a_shift.xw;\n"
+    "    v_amount = a_shift.w;\n"
     "}\n";
 
-const char kValueShiftFragmentSource[] = ENG_STANDARD_FRAGMENT_INPUTS "varying vec2 v_shift;\n"
+const char kValueShiftFragmentSource[] = ENG_STANDARD_FRAGMENT_INPUTS "varying float v_amount;\n"
     ENG_VALUE_SHIFT_FUNCTION
     "void main() {\n"
-    "    vec4 c = v_color * texture2D(u_texture, v_texCoord);\n"
-    "    vec4 shifted = shiftValue(c, v_shift.y);\n"
-    "    gl_FragColor = v_shift.x > 0.5 ? shifted : c;\n"
+    "    gl_FragColor = shiftValue(v_color * texture2D(u_texture, v_texCoord), v_amount);\n"
     "}\n";
 
 }  // namespace render
