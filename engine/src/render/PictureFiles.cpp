@@ -6,6 +6,7 @@
 
 #include "eng/Log.h"
 #include "render/DecodedPicture.h"
+#include "render/PngReader.h"
 
 #if defined(__EMSCRIPTEN__)
 
@@ -78,7 +79,6 @@ bool writePngFile(const std::string& path, const uint8_t* rgba, int width, int h
 namespace eng::render {
 namespace {
 
-constexpr size_t kPngSignatureBytes = 8;
 constexpr unsigned char kJpegFirstByte = 0xFF, kJpegSecondByte = 0xD8;
 
 struct FileClose {
@@ -111,19 +111,10 @@ struct Pixels {
 // What the read owns, outside the frame that calls setjmp, so a longjmp leaves nothing undefined.
 struct PngRead {
     std::FILE* file = nullptr;
-    png_structp png = nullptr;
-    png_infop info = nullptr;
+    PngReader reader;
     std::vector<png_bytep> rows;
     Pixels pixels;
-
-    ~PngRead() {
-        if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
-    }
 };
-
-// The caller logs that the picture could not be loaded.
-[[noreturn]] void quietPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void quietPngWarning(png_structp, png_const_charp) {}
 
 // Every layout becomes 8-bit RGB (colour without any transparency) or RGBA, without gamma
 // correction: the texels the picture's own bytes give.
@@ -143,31 +134,28 @@ void setPngTransforms(png_structp png, png_infop info) {
 }
 
 bool readPng(PngRead& read) {
-    if (setjmp(png_jmpbuf(read.png))) return false;
-    png_init_io(read.png, read.file);
-    png_set_sig_bytes(read.png, static_cast<int>(kPngSignatureBytes));
-    png_read_info(read.png, read.info);
-    setPngTransforms(read.png, read.info);
+    const png_structp png = read.reader.png();
+    const png_infop info = read.reader.info();
+    if (setjmp(png_jmpbuf(png))) return false;
+    read.reader.readInfo(read.file);
+    setPngTransforms(png, info);
     Pixels& pixels = read.pixels;
-    pixels.width = static_cast<int>(png_get_image_width(read.png, read.info));
-    pixels.height = static_cast<int>(png_get_image_height(read.png, read.info));
-    pixels.channels = png_get_channels(read.png, read.info);
-    if ((pixels.channels != 3 && pixels.channels != 4) || png_get_rowbytes(read.png, read.info) != pixels.rowBytes() ||
+    pixels.width = static_cast<int>(png_get_image_width(png, info));
+    pixels.height = static_cast<int>(png_get_image_height(png, info));
+    pixels.channels = png_get_channels(png, info);
+    if ((pixels.channels != 3 && pixels.channels != 4) || png_get_rowbytes(png, info) != pixels.rowBytes() ||
         !pixels.allocate())
         return false;
     read.rows.resize(static_cast<size_t>(pixels.height));
     for (int row = 0; row < pixels.height; ++row) read.rows[static_cast<size_t>(row)] = pixels.row(row);
-    png_read_image(read.png, read.rows.data());
+    png_read_image(png, read.rows.data());
     return true;
 }
 
 bool decodePng(std::FILE* file, DecodedPicture& out) {
     PngRead read;
     read.file = file;
-    read.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quietPngError, quietPngWarning);
-    if (!read.png) return false;
-    read.info = png_create_info_struct(read.png);
-    if (!read.info || !readPng(read)) return false;
+    if (!read.reader.ok() || !readPng(read)) return false;
     read.pixels.moveTo(out);
     return true;
 }
