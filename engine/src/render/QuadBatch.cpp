@@ -54,6 +54,9 @@ bool QuadBatch::createResources() {
                  indices.data(), GL_STATIC_DRAW);
     glGenBuffers(1, &vertexBuffer_);
     vertices_.reserve(1024);
+    int alphaBits = 0;
+    glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
+    frameHasAlpha_ = alphaBits >= 8;
     return true;
 }
 
@@ -71,6 +74,7 @@ void QuadBatch::releaseResources() {
     valueShiftProgramTried_ = false;
     copyState_.reset();
     copyProgramTried_ = false;
+    pictures_.clear(render::hasSurface());
     framesEnded_ = 0;
     vertices_.clear();
     batches_.clear();
@@ -291,6 +295,7 @@ bool QuadBatch::coversFrame(const Quad& quad) const {
 
 int QuadBatch::end() {
     submit();
+    pictures_.dropUnused(framesEnded_);
     ++framesEnded_;
     stats_ = {drawCalls_, quads_, static_cast<int>(boundTextures_.size())};
     return drawCalls_;
@@ -368,12 +373,130 @@ void QuadBatch::drawShiftedRun(const Batch& batch, ProgramState* shift) {
     // and the steady board's few darkened tiles lie among plain ones.
     const int end = batch.firstQuad + batch.quads;
     for (int first = batch.firstQuad; first < end;) {
+        if (pictureQuads_[static_cast<size_t>(first)] >= 0) {
+            drawPicture(batch, first++);
+            continue;
+        }
         const bool shifted = isShifted(first);
         int next = first + 1;
-        while (next < end && isShifted(next) == shifted) ++next;
+        while (next < end && isShifted(next) == shifted && pictureQuads_[static_cast<size_t>(next)] < 0) ++next;
         drawRun(shifted ? shift : batch.state.get(), batch, first, next - first);
         first = next;
     }
+}
+
+// ==== pictures of steady shifted quads ==========================================================
+
+static_assert(sizeof(float) * 8 + 4 == ShiftedQuadCache::Key::kVertexBytes / 4, "a key holds four GPU vertices");
+
+ShiftedQuadCache::Key QuadBatch::cacheKey(int quad) const {
+    ShiftedQuadCache::Key key;
+    std::memcpy(key.vertices.data(), &vertices_[static_cast<size_t>(quad) * 4], key.vertices.size());
+    std::copy(std::begin(projection_), std::end(projection_), key.projection.begin());
+    std::copy(std::begin(viewport_), std::end(viewport_), key.viewport.begin());
+    return key;
+}
+
+ShiftedQuadCache::Box QuadBatch::frameBox(int quad) const {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (int corner = 0; corner < 4; ++corner) {
+        const GpuVertex& v = vertices_[static_cast<size_t>(quad) * 4 + static_cast<size_t>(corner)];
+        const Vec2 clip = toClip({v.x, v.y});
+        const float x = static_cast<float>(viewport_[0]) + (clip.x + 1.0f) / 2.0f * static_cast<float>(viewport_[2]);
+        const float y = static_cast<float>(viewport_[1]) + (clip.y + 1.0f) / 2.0f * static_cast<float>(viewport_[3]);
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+    // A pixel of margin: the rasteriser's own rounding never reaches past it.
+    const int left = std::max(viewport_[0], static_cast<int>(std::floor(x0)) - 1);
+    const int bottom = std::max(viewport_[1], static_cast<int>(std::floor(y0)) - 1);
+    const int right = std::min(viewport_[0] + viewport_[2], static_cast<int>(std::ceil(x1)) + 1);
+    const int top = std::min(viewport_[1] + viewport_[3], static_cast<int>(std::ceil(y1)) + 1);
+    return {left, bottom, right - left, top - bottom};
+}
+
+int QuadBatch::queuePictureQuad(const ShiftedQuadCache::Box& box) {
+    // Scene space from frame pixels: the inverse of the projection's plane part.
+    const double a = projection_[0], b = projection_[4], c = projection_[1], d = projection_[5];
+    const double det = a * d - b * c;
+    auto toScene = [&](int px, int py) {
+        const double cx = (px - viewport_[0]) * 2.0 / viewport_[2] - 1.0 - projection_[12];
+        const double cy = (py - viewport_[1]) * 2.0 / viewport_[3] - 1.0 - projection_[13];
+        return Vec2(static_cast<float>((d * cx - b * cy) / det), static_cast<float>((a * cy - c * cx) / det));
+    };
+    const int x0 = box.x, y0 = box.y, x1 = box.x + box.width, y1 = box.y + box.height;
+    const int quad = static_cast<int>(vertices_.size() / 4);
+    // Corners in the order tl, bl, tr, br; the picture's first row is the frame's lowest.
+    const struct {
+        int x, y;
+        float u, v;
+    } corners[4] = {{x0, y1, 0, 1}, {x0, y0, 0, 0}, {x1, y1, 1, 1}, {x1, y0, 1, 0}};
+    for (const auto& corner : corners) {
+        const Vec2 p = toScene(corner.x, corner.y);
+        vertices_.push_back({p.x, p.y, corner.u, corner.v, 255, 255, 255, 255, {0, 0, 0, 0}});
+    }
+    return quad;
+}
+
+void QuadBatch::planPictures() {
+    const size_t quads = vertices_.size() / 4;
+    pictureQuads_.assign(quads, -1);
+    newPictures_.clear();
+    if (!frameHasAlpha_ || !valueShiftState() || !copyState()) return;
+    bool viewportRead = false;
+    for (const Batch& batch : batches_) {
+        if (!batch.hasShifted || batch.shiftsBeyondValue || batch.key.blend != Blend::Premultiplied) continue;
+        if (!viewportRead) {
+            glGetIntegerv(GL_VIEWPORT, viewport_);
+            viewportRead = true;
+        }
+        for (int q = batch.firstQuad; q < batch.firstQuad + batch.quads; ++q) {
+            if (!isShifted(q) || vertices_.size() >= static_cast<size_t>(kMaxQuads) * 4) continue;
+            ShiftedQuadCache::Key key = cacheKey(q);
+            key.texture = batch.key.texture;
+            const ShiftedQuadCache::Use use = pictures_.use(key, batch.texture, frameBox(q), framesEnded_);
+            if (use == ShiftedQuadCache::Use::Draw) continue;
+            // A picture is made before anything of its frame is drawn: in the first submission.
+            if (use == ShiftedQuadCache::Use::Picture && !clearPending_) continue;
+            if (use == ShiftedQuadCache::Use::Picture) newPictures_.push_back(q);
+            ShiftedQuadCache::Box box;
+            if (use == ShiftedQuadCache::Use::Copy && !pictures_.pictureOf(key, box)) continue;
+            if (use == ShiftedQuadCache::Use::Picture) box = frameBox(q);
+            pictureQuads_[static_cast<size_t>(q)] = queuePictureQuad(box);
+        }
+    }
+}
+
+void QuadBatch::drawNewPictures() {
+    if (newPictures_.empty()) return;
+    // Each alone on its own cleared box of the frame, at the frame's pixels; the frame's clear
+    // follows. The box's scissor stays on through drawRun, whose runs here have no clip.
+    glEnable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    for (int q : newPictures_) {
+        const auto holder = std::find_if(batches_.begin(), batches_.end(), [q](const Batch& b) {
+            return q >= b.firstQuad && q < b.firstQuad + b.quads;
+        });
+        Batch unclipped = *holder;
+        unclipped.key.clip = kNoClip;
+        const ShiftedQuadCache::Box box = frameBox(q);
+        glScissor(box.x, box.y, box.width, box.height);
+        glClear(GL_COLOR_BUFFER_BIT);
+        drawRun(valueShiftState(), unclipped, q, 1);
+        ShiftedQuadCache::Key key = cacheKey(q);
+        key.texture = holder->key.texture;
+        if (!pictures_.keepPicture(key)) pictureQuads_[static_cast<size_t>(q)] = -1;
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void QuadBatch::drawPicture(const Batch& batch, int quad) {
+    ShiftedQuadCache::Key key = cacheKey(quad);
+    key.texture = batch.key.texture;
+    ShiftedQuadCache::Box box;
+    const unsigned picture = pictures_.pictureOf(key, box);
+    Batch copy = batch;
+    copy.key.texture = picture;
+    drawRun(copyState(), copy, pictureQuads_[static_cast<size_t>(quad)], 1);
 }
 
 void QuadBatch::recordBatch(const Batch& batch) {
@@ -411,13 +534,7 @@ void QuadBatch::recordBatch(const Batch& batch) {
 }
 
 void QuadBatch::submit() {
-    if (clearPending_) {
-        clearPending_ = false;
-        if (!covered_) {
-            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        }
-    }
+    planPictures();
     if (!vertices_.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(GpuVertex)),
@@ -437,6 +554,19 @@ void QuadBatch::submit() {
         glVertexAttribPointer(kShiftSlot, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(offsetof(GpuVertex, shift)));
         glActiveTexture(GL_TEXTURE0);
+    }
+    appliedState_ = nullptr;
+    appliedClip_ = kNoClip;
+    blendSet_ = false;
+    blendingOff_ = false;
+    // New pictures are drawn on the frame itself, so before its clear.
+    drawNewPictures();
+    if (clearPending_) {
+        clearPending_ = false;
+        if (!covered_) {
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        }
     }
     appliedState_ = nullptr;
     appliedClip_ = kNoClip;

@@ -15,6 +15,7 @@
 #include "eng/Shader.h"
 #include "eng/Texture.h"
 #include "render/RenderSystem.h"
+#include "render/ShiftedQuadCache.h"
 
 namespace eng {
 
@@ -117,6 +118,17 @@ private:
     // A run with colour-shifted quads: the shifted stretches with `shift`, the rest plain.
     void drawShiftedRun(const Batch& batch, ProgramState* shift);
     bool isShifted(int quad) const;
+    // Before the upload: decides, for every value-shifted quad of a premultiplied run, whether
+    // its cached picture is copied in its place (ShiftedQuadCache), and queues the copies' quads.
+    void planPictures();
+    // After the upload, before the frame's clear: draws the quads that planPictures gave a new
+    // picture and keeps them.
+    void drawNewPictures();
+    ShiftedQuadCache::Key cacheKey(int quad) const;
+    ShiftedQuadCache::Box frameBox(int quad) const;
+    // The quad that copies `box` of the frame from a picture, at the end of the vertices.
+    int queuePictureQuad(const ShiftedQuadCache::Box& box);
+    void drawPicture(const Batch& batch, int quad);
     void recordBatch(const Batch& batch);
     // The index of the GL texture `texture` draws from among the frame's recorded textures.
     int recordTexture(const Texture& texture);
@@ -153,6 +165,12 @@ private:
     float frameWidth_ = 0, frameHeight_ = 0;
     std::vector<PixelRect> clipRects_;  // of the frame, named by BatchKey::clip
     std::vector<int> clipStack_;        // the clips pushed, kNoClip where one covers the frame
+    ShiftedQuadCache pictures_;
+    // Of the submission under way, for each quad: the quad that copies its picture, or -1.
+    std::vector<int> pictureQuads_;
+    std::vector<int> newPictures_;  // the quads to draw into their new pictures
+    int viewport_[4] = {};
+    bool frameHasAlpha_ = false;  // the frame keeps coverage, so a box of it can be a picture
     int appliedClip_ = kNoClip;         // of the submission under way
 };
 
