@@ -2,6 +2,7 @@
 
 #include <mpg123.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -227,30 +228,50 @@ int SoundDecoder::readDirect(uint8_t* out, int bytes) {
 int SoundDecoder::readConverted(uint8_t* out, int bytes) {
     int filled = 0;
     while (filled < bytes) {
-        const int got = SDL_AudioStreamGet(converter_, out + filled, bytes - filled);
+        int wanted = bytes - filled;
+        if (inputDone_) {
+            wanted = static_cast<int>(std::min<int64_t>(wanted, (endFrame_ - outputFrames_) * kMixFrameBytes));
+            if (wanted <= 0) break;
+        }
+        const int got = SDL_AudioStreamGet(converter_, out + filled, wanted);
         if (got < 0) break;
         filled += got;
-        if (filled == bytes) break;
-        if (inputDone_) {
-            if (got == 0) break;
-            continue;
-        }
-        const int fed = input_->read(inputBytes_.data(), kInputBytes);
-        if (fed == 0) {
-            // The converter holds back a few frames for its filter until told there are no more.
-            SDL_AudioStreamFlush(converter_);
-            inputDone_ = true;
-        } else if (SDL_AudioStreamPut(converter_, inputBytes_.data(), fed) < 0) {
-            break;
-        }
+        outputFrames_ += got / kMixFrameBytes;
+        if (got < wanted && !feedConverter()) break;
     }
     return filled;
+}
+
+bool SoundDecoder::feedConverter() {
+    if (!inputDone_) {
+        const int fed = input_->read(inputBytes_.data(), kInputBytes);
+        if (fed > 0) {
+            inputFrames_ += fed / inputFrameBytes();
+            return SDL_AudioStreamPut(converter_, inputBytes_.data(), fed) == 0;
+        }
+        inputDone_ = true;
+        endFrame_ = (inputFrames_ * kMixRate + input_->rate - 1) / input_->rate;
+        paddingLeft_ = kMaxPaddingPuts;
+    }
+    // The converter holds the last frames back for its filter, and SDL_AudioStreamFlush (SDL 2.26)
+    // drops them: silence put behind the end pushes them out, and endFrame_ cuts the silence off.
+    if (paddingLeft_-- <= 0) return false;
+    const uint8_t silence = input_->format == AUDIO_U8 ? 0x80 : 0;
+    std::fill(inputBytes_.begin(), inputBytes_.end(), silence);
+    const int whole = kInputBytes - kInputBytes % inputFrameBytes();
+    return SDL_AudioStreamPut(converter_, inputBytes_.data(), whole) == 0;
+}
+
+int SoundDecoder::inputFrameBytes() const {
+    return std::max(1, SDL_AUDIO_BITSIZE(input_->format) / 8 * input_->channels);
 }
 
 bool SoundDecoder::rewind() {
     if (!input_->rewind()) return false;
     if (converter_) SDL_AudioStreamClear(converter_);
     inputDone_ = false;
+    inputFrames_ = 0;
+    outputFrames_ = 0;
     return true;
 }
 

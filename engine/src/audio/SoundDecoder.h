@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,14 +39,24 @@ public:
 
 private:
     static constexpr int kInputBytes = 8192;
+    // Puts of silence behind a file's end at most, to push out the converter's last frames.
+    static constexpr int kMaxPaddingPuts = 8;
 
     // Fills `out` from the converter, feeding it from the input as it runs dry.
     int readConverted(uint8_t* out, int bytes);
     int readDirect(uint8_t* out, int bytes);
+    // Puts the next input bytes into the converter, or silence once the input has ended; false
+    // when there is nothing more to put.
+    bool feedConverter();
+    int inputFrameBytes() const;
 
     std::unique_ptr<Input> input_;
     SDL_AudioStream* converter_ = nullptr;  // null when the file is in the mix format already
     bool inputDone_ = false;
+    int64_t inputFrames_ = 0;   // the file's frames put into the converter
+    int64_t outputFrames_ = 0;  // mix frames read out of it
+    int64_t endFrame_ = 0;      // the mix frame the file ends at, once its input is done
+    int paddingLeft_ = 0;
     std::array<uint8_t, kInputBytes> inputBytes_{};
 };
 
