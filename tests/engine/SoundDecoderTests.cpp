@@ -65,7 +65,7 @@ TEST(SoundDecoder, AGameMp3DecodesWholeToItsLengthAtTheMixRate) {
     ASSERT_GT(ref.samples, 0);
     std::vector<int16_t> frames;
     ASSERT_TRUE(SoundDecoder::decodeWhole(kPickup, frames));
-    const double expected = double(ref.samples) * kMixRate / ref.rate;
+    const double expected = double(ref.samples) * kMixRate / double(ref.rate);
     EXPECT_NEAR(double(frames.size() / kMixChannels), expected, 0.002 * expected);
     // Resampling moves the peak a little; silence or a wrong scale would move it a lot.
     EXPECT_NEAR(peakOf(frames), ref.peak, 0.1 * ref.peak);
@@ -73,7 +73,7 @@ TEST(SoundDecoder, AGameMp3DecodesWholeToItsLengthAtTheMixRate) {
     for (size_t f = 0; f < frames.size(); f += kMixChannels) ASSERT_EQ(frames[f], frames[f + 1]);
     auto decoder = SoundDecoder::open(kPickup);
     ASSERT_NE(decoder, nullptr);
-    EXPECT_NEAR(decoder->length(), double(ref.samples) / ref.rate, 1e-6);
+    EXPECT_NEAR(decoder->length(), double(ref.samples) / double(ref.rate), 1e-6);
 }
 
 TEST(SoundDecoder, ReadingBitByBitGivesTheWholeDecodeAndARewindStartsAgain) {
