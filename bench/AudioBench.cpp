@@ -4,12 +4,11 @@
 // decoded whole). Counters: start_us (median start + stop), whole_decode_us.
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <chrono>
 #include <cstdlib>
+#include <vector>
 
+#include "audio/SoundDecoder.h"
 #include "eng/Engine.h"
 #include "eng/Log.h"
 
@@ -32,9 +31,10 @@ void BM_MusicStart(benchmark::State& state) {
         engine.audio().stop(id);
     }
     const auto t0 = std::chrono::steady_clock::now();
-    Mix_Chunk* whole = Mix_LoadWAV(fullPath.c_str());
+    std::vector<int16_t> whole;
+    const bool decoded = eng::SoundDecoder::decodeWhole(fullPath, whole);
     const auto t1 = std::chrono::steady_clock::now();
-    if (whole) Mix_FreeChunk(whole);
+    if (!decoded) state.SkipWithError("the track does not decode");
     state.counters["whole_decode_us"] = std::chrono::duration<double, std::micro>(t1 - t0).count();
     eng::Engine::destroy();
 }

@@ -7,8 +7,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev libjpeg-dev
-  libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libmpg123-dev
+  libpng-dev libjpeg-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libpugixml-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-bin lame sox fonts-nanum python3 libstb-dev
   desktop-file-utils appstream

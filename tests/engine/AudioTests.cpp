@@ -1,6 +1,6 @@
 // The audio engine through its voice records: the silent backend lets voices last as long as their
-// files, finish call-backs arrive on the main thread during a frame, and the SDL_mixer backend
-// hands finishes over from its audio thread.
+// files, finish call-backs arrive on the main thread during a frame, and the output backend hands
+// finishes over from its audio thread.
 
 #include <gtest/gtest.h>
 
@@ -194,7 +194,7 @@ TEST_F(AudioTest, RecordsListEveryStartOnceForTheDump) {
     EXPECT_EQ(calls, 1) << "clearing the records does not stop or forget live voices";
 }
 
-// The engine over `root` with the SDL_mixer output open; null (and no engine) without output.
+// The engine over `root` with the audio output open; null (and no engine) without output.
 Engine* startMixer(const TempFolder& root) {
     TestOptions options;
     options.resourceRoot = root.path();
@@ -204,7 +204,7 @@ Engine* startMixer(const TempFolder& root) {
     return nullptr;
 }
 
-// The SDL_mixer backend on SDL's dummy driver: real mixing, no sound.
+// The output backend on SDL's dummy driver: real mixing, no sound.
 TEST(AudioMixer, AFinishOnTheAudioThreadIsDeliveredOnTheMainThreadDuringTick) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     TempFolder root;
@@ -237,7 +237,7 @@ TEST(AudioMixer, AFinishOnTheAudioThreadIsDeliveredOnTheMainThreadDuringTick) {
     EXPECT_EQ(audio.voice(id)->state, State::Finished);
     EXPECT_EQ(audio.voice(stopped)->state, State::Stopped);
 
-    // More voices than the mixer starts with: the channel count grows.
+    // Many voices at once, all of one cached file.
     std::vector<int> many;
     for (int i = 0; i < 40; ++i) many.push_back(audio.play("res/sounds/blip.wav", true, 0.1f));
     for (int v : many) EXPECT_NE(v, Audio::kInvalidId);

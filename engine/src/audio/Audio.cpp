@@ -39,7 +39,7 @@ Audio::~Audio() { close(); }
 
 bool Audio::open(bool silent) {
     close();
-    backend_ = silent ? makeSilentBackend() : makeMixerBackend();
+    backend_ = silent ? makeSilentBackend() : makeOutputBackend();
     if (backend_->open()) return true;
     backend_.reset();
     if (silent) return false;

@@ -1,7 +1,8 @@
-// Engine-internal: the two backends behind eng::Audio. The mixer backend plays through SDL_mixer;
-// the silent backend (headless runs and tests) plays nothing but lets each voice last as long as
-// its file does, in game time. Both keep the live voices; Audio keeps the records and the
-// finish call-backs.
+// Engine-internal: the two backends behind eng::Audio. The output backend plays: on the desktop
+// our own mixer on an SDL audio device (DeviceBackend.cpp), on the web SDL_mixer
+// (MixerBackend.cpp). The silent backend (headless runs and tests) plays nothing but lets each
+// voice last as long as its file does, in game time. Both keep the live voices; Audio keeps the
+// records and the finish call-backs.
 #pragma once
 
 #include <memory>
@@ -37,7 +38,7 @@ struct Audio::Backend {
     virtual std::vector<EndedVoice> collectEnded(float dt) = 0;
 };
 
-std::unique_ptr<Audio::Backend> makeMixerBackend();
+std::unique_ptr<Audio::Backend> makeOutputBackend();
 std::unique_ptr<Audio::Backend> makeSilentBackend();
 
 }  // namespace eng

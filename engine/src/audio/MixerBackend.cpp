@@ -1,4 +1,4 @@
-// The audio output on SDL_mixer.
+// The web build's audio output, on SDL_mixer.
 //
 // Implements: short files (effects) decoded whole once and cached by full path, one mixer channel
 // per voice (the channel count grows when every channel is busy); long files (music) streamed
@@ -308,6 +308,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Audio::Backend> makeMixerBackend() { return std::make_unique<MixerBackend>(); }
+std::unique_ptr<Audio::Backend> makeOutputBackend() { return std::make_unique<MixerBackend>(); }
 
 }  // namespace eng
