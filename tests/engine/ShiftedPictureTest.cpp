@@ -67,7 +67,12 @@ protected:
 }  // namespace
 
 TEST_F(ShiftedPictureTest, CopiedPicturesGiveTheFrameThatDrawingAnewGives) {
-    // Two darkened sprites overlap each other, with a half-transparent plain one between them.
+    // A plain sprite, then two darkened ones that overlap each other with a half-transparent
+    // plain one between them: one run of one texture.
+    Handle<Sprite> before = Sprite::create(tile_);
+    ASSERT_TRUE(before);
+    before->setPosition(60.2f, 90.7f);
+    scene().addChild(before);
     Handle<Sprite> first = addDarkened({100.3f, 200.6f}, -0.3f);
     Handle<Sprite> plain = Sprite::create(tile_);
     ASSERT_TRUE(first && plain);
@@ -77,18 +82,22 @@ TEST_F(ShiftedPictureTest, CopiedPicturesGiveTheFrameThatDrawingAnewGives) {
     scene().addChild(plain);
     Handle<Sprite> second = addDarkened({131.7f, 219.9f}, -0.3f);
     ASSERT_TRUE(second);
+    EXPECT_EQ(5, draw());  // the ground, the plain sprite, each darkened one and the one between
     expectSteadyFrames(4);
-    // From the third frame on, both are copied from pictures of their own: the ground, the plain
-    // tile and two pictures.
-    EXPECT_EQ(4, render::lastFrameStats().textures);
+    // From the third frame on, the span from the first darkened sprite to the last is one copy
+    // from a picture of its own.
+    EXPECT_EQ(3, render::lastFrameStats().drawCalls);
+    EXPECT_EQ(3, render::lastFrameStats().textures);
 
     // A sprite that moves, or whose darkening changes, is drawn anew, and pictured again once it
-    // stays.
+    // stays; so is a plain one inside the span.
     second->setPosition(132.05f, 219.9f);
     expectSteadyFrames(4);
     darken(*first, -0.6f);
     expectSteadyFrames(4);
-    EXPECT_EQ(4, render::lastFrameStats().textures);
+    plain->setOpacity(140);
+    expectSteadyFrames(4);
+    EXPECT_EQ(3, render::lastFrameStats().drawCalls);
 
     // Pictures of what is no longer drawn are dropped.
     first->removeFromParent();

@@ -75,6 +75,7 @@ void QuadBatch::releaseResources() {
     copyState_.reset();
     copyProgramTried_ = false;
     pictures_.clear(render::hasSurface());
+    spans_.clear();
     framesEnded_ = 0;
     vertices_.clear();
     batches_.clear();
@@ -373,31 +374,40 @@ void QuadBatch::drawShiftedRun(const Batch& batch, ProgramState* shift) {
     // and the steady board's few darkened tiles lie among plain ones.
     const int end = batch.firstQuad + batch.quads;
     for (int first = batch.firstQuad; first < end;) {
-        if (pictureQuads_[static_cast<size_t>(first)] >= 0) {
-            drawPicture(batch, first++);
+        if (const SpanCopy* span = spanCopyAt(first)) {
+            // The span from the first shifted quad to the last, copied in one call.
+            Batch copy = batch;
+            copy.key.texture = span->picture;
+            drawRun(copyState(), copy, span->firstCopy, span->quads);
+            first += span->quads;
             continue;
         }
         const bool shifted = isShifted(first);
         int next = first + 1;
-        while (next < end && isShifted(next) == shifted && pictureQuads_[static_cast<size_t>(next)] < 0) ++next;
+        while (next < end && isShifted(next) == shifted) ++next;
         drawRun(shifted ? shift : batch.state.get(), batch, first, next - first);
         first = next;
     }
 }
 
-// ==== pictures of steady shifted quads ==========================================================
+// ==== pictures of steady shifted spans ==========================================================
 
-static_assert(sizeof(float) * 8 + 4 == ShiftedQuadCache::Key::kVertexBytes / 4, "a key holds four GPU vertices");
+static_assert(sizeof(float) * 8 + 4 == ShiftedSpanCache::kVertexBytes / 4, "a quad's key holds four GPU vertices");
 
-ShiftedQuadCache::Key QuadBatch::cacheKey(int quad) const {
-    ShiftedQuadCache::Key key;
-    std::memcpy(key.vertices.data(), &vertices_[static_cast<size_t>(quad) * 4], key.vertices.size());
+ShiftedSpanCache::Key QuadBatch::spanKey(const Batch& batch, int first, int count) const {
+    ShiftedSpanCache::Key key;
+    key.quads.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        std::memcpy(key.quads[static_cast<size_t>(i)].data(), &vertices_[static_cast<size_t>(first + i) * 4],
+                    ShiftedSpanCache::kVertexBytes);
+    }
+    key.texture = batch.key.texture;
     std::copy(std::begin(projection_), std::end(projection_), key.projection.begin());
     std::copy(std::begin(viewport_), std::end(viewport_), key.viewport.begin());
     return key;
 }
 
-ShiftedQuadCache::Box QuadBatch::frameBox(int quad) const {
+ShiftedSpanCache::Box QuadBatch::frameBox(int quad) const {
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
     for (int corner = 0; corner < 4; ++corner) {
         const GpuVertex& v = vertices_[static_cast<size_t>(quad) * 4 + static_cast<size_t>(corner)];
@@ -414,7 +424,7 @@ ShiftedQuadCache::Box QuadBatch::frameBox(int quad) const {
     return {left, bottom, right - left, top - bottom};
 }
 
-int QuadBatch::queuePictureQuad(const ShiftedQuadCache::Box& box) {
+void QuadBatch::queueCopyQuad(const ShiftedSpanCache::Picture& picture, size_t index) {
     // Scene space from frame pixels: the inverse of the projection's plane part.
     const double a = projection_[0], b = projection_[4], c = projection_[1], d = projection_[5];
     const double det = a * d - b * c;
@@ -423,80 +433,82 @@ int QuadBatch::queuePictureQuad(const ShiftedQuadCache::Box& box) {
         const double cy = (py - viewport_[1]) * 2.0 / viewport_[3] - 1.0 - projection_[13];
         return Vec2(static_cast<float>((d * cx - b * cy) / det), static_cast<float>((a * cy - c * cx) / det));
     };
+    const ShiftedSpanCache::Box& box = picture.boxes[index];
     const int x0 = box.x, y0 = box.y, x1 = box.x + box.width, y1 = box.y + box.height;
-    const int quad = static_cast<int>(vertices_.size() / 4);
+    const float u0 = static_cast<float>(picture.offsets[index]) / static_cast<float>(picture.width);
+    const float u1 = static_cast<float>(picture.offsets[index] + box.width) / static_cast<float>(picture.width);
+    const float v1 = static_cast<float>(box.height) / static_cast<float>(picture.height);
     // Corners in the order tl, bl, tr, br; the picture's first row is the frame's lowest.
     const struct {
         int x, y;
         float u, v;
-    } corners[4] = {{x0, y1, 0, 1}, {x0, y0, 0, 0}, {x1, y1, 1, 1}, {x1, y0, 1, 0}};
+    } corners[4] = {{x0, y1, u0, v1}, {x0, y0, u0, 0}, {x1, y1, u1, v1}, {x1, y0, u1, 0}};
     for (const auto& corner : corners) {
         const Vec2 p = toScene(corner.x, corner.y);
         vertices_.push_back({p.x, p.y, corner.u, corner.v, 255, 255, 255, 255, {0, 0, 0, 0}});
     }
-    return quad;
 }
 
 void QuadBatch::planPictures() {
-    const size_t quads = vertices_.size() / 4;
-    pictureQuads_.assign(quads, -1);
-    newPictures_.clear();
+    spans_.clear();
     if (!frameHasAlpha_ || !valueShiftState() || !copyState()) return;
     bool viewportRead = false;
-    for (const Batch& batch : batches_) {
+    for (size_t b = 0; b < batches_.size(); ++b) {
+        const Batch& batch = batches_[b];
         if (!batch.hasShifted || batch.shiftsBeyondValue || batch.key.blend != Blend::Premultiplied) continue;
         if (!viewportRead) {
             glGetIntegerv(GL_VIEWPORT, viewport_);
             viewportRead = true;
         }
-        for (int q = batch.firstQuad; q < batch.firstQuad + batch.quads; ++q) {
-            if (!isShifted(q) || vertices_.size() >= static_cast<size_t>(kMaxQuads) * 4) continue;
-            ShiftedQuadCache::Key key = cacheKey(q);
-            key.texture = batch.key.texture;
-            const ShiftedQuadCache::Use use = pictures_.use(key, batch.texture, frameBox(q), framesEnded_);
-            if (use == ShiftedQuadCache::Use::Draw) continue;
-            // A picture is made before anything of its frame is drawn: in the first submission.
-            if (use == ShiftedQuadCache::Use::Picture && !clearPending_) continue;
-            if (use == ShiftedQuadCache::Use::Picture) newPictures_.push_back(q);
-            ShiftedQuadCache::Box box;
-            if (use == ShiftedQuadCache::Use::Copy && !pictures_.pictureOf(key, box)) continue;
-            if (use == ShiftedQuadCache::Use::Picture) box = frameBox(q);
-            pictureQuads_[static_cast<size_t>(q)] = queuePictureQuad(box);
-        }
+        int first = batch.firstQuad, last = batch.firstQuad + batch.quads - 1;
+        while (!isShifted(first)) ++first;
+        while (!isShifted(last)) --last;
+        const int count = last - first + 1;
+        if (vertices_.size() + static_cast<size_t>(count) * 4 > static_cast<size_t>(kMaxQuads) * 4) continue;
+        ShiftedSpanCache::Key key = spanKey(batch, first, count);
+        std::vector<ShiftedSpanCache::Box> boxes;
+        for (int q = first; q <= last; ++q) boxes.push_back(frameBox(q));
+        const ShiftedSpanCache::Use use = pictures_.use(key, batch.texture, boxes, framesEnded_);
+        if (use == ShiftedSpanCache::Use::Draw) continue;
+        // A picture is drawn on the frame before anything else of it: in its first submission.
+        const bool isNew = use == ShiftedSpanCache::Use::Picture;
+        if (isNew && (!clearPending_ || !pictures_.beginPicture(key))) continue;
+        const ShiftedSpanCache::Picture* picture = pictures_.pictureOf(key);
+        if (!picture) continue;
+        const int firstCopy = static_cast<int>(vertices_.size() / 4);
+        for (size_t i = 0; i < static_cast<size_t>(count); ++i) queueCopyQuad(*picture, i);
+        spans_.push_back({b, first, count, firstCopy, picture->texture, isNew, std::move(key)});
     }
 }
 
 void QuadBatch::drawNewPictures() {
-    if (newPictures_.empty()) return;
-    // Each alone on its own cleared box of the frame, at the frame's pixels; the frame's clear
-    // follows. The box's scissor stays on through drawRun, whose runs here have no clip.
-    glEnable(GL_SCISSOR_TEST);
+    // Each quad alone on its own cleared box of the frame, at the frame's pixels; the frame's
+    // clear follows. The box's scissor stays on through drawRun, whose runs here have no clip.
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    for (int q : newPictures_) {
-        const auto holder = std::find_if(batches_.begin(), batches_.end(), [q](const Batch& b) {
-            return q >= b.firstQuad && q < b.firstQuad + b.quads;
-        });
-        Batch unclipped = *holder;
+    for (SpanCopy& span : spans_) {
+        if (!span.isNew) continue;
+        Batch unclipped = batches_[span.batch];
         unclipped.key.clip = kNoClip;
-        const ShiftedQuadCache::Box box = frameBox(q);
-        glScissor(box.x, box.y, box.width, box.height);
-        glClear(GL_COLOR_BUFFER_BIT);
-        drawRun(valueShiftState(), unclipped, q, 1);
-        ShiftedQuadCache::Key key = cacheKey(q);
-        key.texture = holder->key.texture;
-        if (!pictures_.keepPicture(key)) pictureQuads_[static_cast<size_t>(q)] = -1;
+        const ShiftedSpanCache::Picture* picture = pictures_.pictureOf(span.key);
+        glEnable(GL_SCISSOR_TEST);
+        for (int i = 0; picture && i < span.quads; ++i) {
+            const int q = span.firstQuad + i;
+            const ShiftedSpanCache::Box& box = picture->boxes[static_cast<size_t>(i)];
+            glScissor(box.x, box.y, box.width, box.height);
+            glClear(GL_COLOR_BUFFER_BIT);
+            drawRun(isShifted(q) ? valueShiftState() : unclipped.state.get(), unclipped, q, 1);
+            if (!pictures_.keepQuad(span.key, static_cast<size_t>(i))) span.picture = 0;
+            if (!span.picture) break;
+        }
+        glDisable(GL_SCISSOR_TEST);
     }
-    glDisable(GL_SCISSOR_TEST);
 }
 
-void QuadBatch::drawPicture(const Batch& batch, int quad) {
-    ShiftedQuadCache::Key key = cacheKey(quad);
-    key.texture = batch.key.texture;
-    ShiftedQuadCache::Box box;
-    const unsigned picture = pictures_.pictureOf(key, box);
-    Batch copy = batch;
-    copy.key.texture = picture;
-    drawRun(copyState(), copy, pictureQuads_[static_cast<size_t>(quad)], 1);
+const QuadBatch::SpanCopy* QuadBatch::spanCopyAt(int quad) const {
+    for (const SpanCopy& span : spans_) {
+        if (span.firstQuad == quad && span.picture) return &span;
+    }
+    return nullptr;
 }
 
 void QuadBatch::recordBatch(const Batch& batch) {

@@ -15,7 +15,7 @@
 #include "eng/Shader.h"
 #include "eng/Texture.h"
 #include "render/RenderSystem.h"
-#include "render/ShiftedQuadCache.h"
+#include "render/ShiftedSpanCache.h"
 
 namespace eng {
 
@@ -118,17 +118,27 @@ private:
     // A run with colour-shifted quads: the shifted stretches with `shift`, the rest plain.
     void drawShiftedRun(const Batch& batch, ProgramState* shift);
     bool isShifted(int quad) const;
-    // Before the upload: decides, for every value-shifted quad of a premultiplied run, whether
-    // its cached picture is copied in its place (ShiftedQuadCache), and queues the copies' quads.
+    // Before the upload: decides, for the span of each premultiplied run from its first
+    // value-shifted quad to its last, whether its picture is copied in its place
+    // (ShiftedSpanCache), and queues the copy's quads.
     void planPictures();
-    // After the upload, before the frame's clear: draws the quads that planPictures gave a new
-    // picture and keeps them.
+    // After the upload, before the frame's clear: draws the spans that planPictures gave a new
+    // picture into it.
     void drawNewPictures();
-    ShiftedQuadCache::Key cacheKey(int quad) const;
-    ShiftedQuadCache::Box frameBox(int quad) const;
-    // The quad that copies `box` of the frame from a picture, at the end of the vertices.
-    int queuePictureQuad(const ShiftedQuadCache::Box& box);
-    void drawPicture(const Batch& batch, int quad);
+    ShiftedSpanCache::Key spanKey(const Batch& batch, int first, int count) const;
+    ShiftedSpanCache::Box frameBox(int quad) const;
+    // The quad that copies box `index` of `picture` into its place, at the end of the vertices.
+    void queueCopyQuad(const ShiftedSpanCache::Picture& picture, size_t index);
+    // A span of the submission under way that is copied from its picture.
+    struct SpanCopy {
+        size_t batch = 0;
+        int firstQuad = 0, quads = 0;
+        int firstCopy = 0;      // its copy's first quad
+        unsigned picture = 0;   // 0 when it could not be pictured: it is drawn as it is
+        bool isNew = false;     // pictured in this submission
+        ShiftedSpanCache::Key key;
+    };
+    const SpanCopy* spanCopyAt(int quad) const;
     void recordBatch(const Batch& batch);
     // The index of the GL texture `texture` draws from among the frame's recorded textures.
     int recordTexture(const Texture& texture);
@@ -165,10 +175,8 @@ private:
     float frameWidth_ = 0, frameHeight_ = 0;
     std::vector<PixelRect> clipRects_;  // of the frame, named by BatchKey::clip
     std::vector<int> clipStack_;        // the clips pushed, kNoClip where one covers the frame
-    ShiftedQuadCache pictures_;
-    // Of the submission under way, for each quad: the quad that copies its picture, or -1.
-    std::vector<int> pictureQuads_;
-    std::vector<int> newPictures_;  // the quads to draw into their new pictures
+    ShiftedSpanCache pictures_;
+    std::vector<SpanCopy> spans_;  // of the submission under way
     int viewport_[4] = {};
     bool frameHasAlpha_ = false;  // the frame keeps coverage, so a box of it can be a picture
     int appliedClip_ = kNoClip;         // of the submission under way
