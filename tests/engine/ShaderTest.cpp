@@ -23,6 +23,19 @@ void main() {
 }
 )";
 
+// kFillFragment through built-in functions.
+const char* const kBuiltInFillFragment = R"(
+precision mediump float;
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+uniform sampler2D u_texture;
+uniform vec3 u_color;
+void main() {
+    vec4 c = v_color * texture2D(u_texture, v_texCoord);
+    gl_FragColor = vec4(clamp(mix(vec3(0.0), u_color, 1.0), 0.0, 1.0) * c.a, c.a);
+}
+)";
+
 class ShaderTest : public RenderTest {
 protected:
     Handle<Sprite> addWhiteSprite(Vec2 position) {
@@ -79,6 +92,21 @@ TEST_F(ShaderTest, UniformsAreKeptAsSet) {
     state->setUniform("u_color", 1.0f);
     EXPECT_EQ((std::vector<float>{1.0f}), state->getUniform("u_color"));
     EXPECT_TRUE(state->getUniform("u_unset").empty());
+}
+
+// Every program after a context's first lets the compiler drop its built-in functions: later
+// programs must still find them.
+TEST_F(ShaderTest, ProgramsBuiltAfterTheCompilerLetGoStillDraw) {
+    ASSERT_TRUE(ShaderProgram::standard());
+    ASSERT_TRUE(ShaderProgram::createWithStandardVertex(kFillFragment));
+    Handle<ProgramState> state = ProgramState::create(ShaderProgram::createWithStandardVertex(kBuiltInFillFragment));
+    ASSERT_TRUE(state);
+    state->setUniform("u_color", 0.0f, 1.0f, 0.0f);
+    Handle<Sprite> sprite = addWhiteSprite({100, 100});
+    ASSERT_TRUE(sprite);
+    sprite->setProgramState(state);
+    draw();
+    EXPECT_TRUE(colorNear(kGreen, pixelAt(110, 110)));
 }
 
 TEST_F(ShaderTest, UniformChangesTheOutput) {

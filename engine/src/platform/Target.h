@@ -48,6 +48,10 @@ bool hostWindowSize(int& width, int& height);
 // to the system as soon as they are freed, so the peak stays near what is really in use.
 void tuneAllocator();
 
+// Hands the pages of freed blocks inside the heap back to the system; nothing where there is no
+// such call (the web's heap only grows).
+void returnFreeMemory();
+
 // A file in the data folder was written: the web copies the folder to the browser's storage.
 void storedFilesChanged();
 

@@ -43,4 +43,10 @@ void tuneAllocator() {
 #endif
 }
 
+void returnFreeMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 }  // namespace eng::target

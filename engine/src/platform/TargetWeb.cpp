@@ -75,6 +75,8 @@ bool hostWindowSize(int& width, int& height) {
 // The browser's allocator has nothing to tune.
 void tuneAllocator() {}
 
+void returnFreeMemory() {}
+
 void storedFilesChanged() {
     EM_ASM({
         if (Module['isopathStoreFiles']) Module['isopathStoreFiles']();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "eng/Log.h"
+#include "platform/Target.h"
 #include "render/RenderSystem.h"
 
 namespace eng {
@@ -46,6 +47,14 @@ ColorShift recogniseShift(const std::string& vertexSource, const std::string& fr
     return ColorShift::None;
 }
 
+// The compiler holds its library of built-in functions, some 6 MB, until it is told to let go; a
+// program built later makes it again, in about 3 ms. Its freed pages lie deep in the heap, so
+// they are handed back at once.
+void releaseCompiler() {
+    glReleaseShaderCompiler();
+    target::returnFreeMemory();
+}
+
 }  // namespace
 
 Handle<ShaderProgram> ShaderCache::get(const std::string& vertexSource, const std::string& fragmentSource) {
@@ -57,6 +66,9 @@ Handle<ShaderProgram> ShaderCache::get(const std::string& vertexSource, const st
     if (found != programs_.end()) return found->second;
     Handle<ShaderProgram> program = build(vertexSource, fragmentSource);
     if (program) programs_.emplace(std::move(key), program);
+    // The launch's first program keeps the compiler, so the first frame waits on nothing more;
+    // the renderer's second program follows on the next frame.
+    if (program && program->glName() != 0 && programs_.size() > 1) releaseCompiler();
     return program;
 }
 
