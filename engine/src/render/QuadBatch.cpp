@@ -451,11 +451,13 @@ void QuadBatch::queueCopyQuad(const ShiftedSpanCache::Picture& picture, size_t i
 
 void QuadBatch::planPictures() {
     spans_.clear();
-    if (!frameHasAlpha_ || !valueShiftState() || !copyState()) return;
+    if (!frameHasAlpha_) return;
     bool viewportRead = false;
     for (size_t b = 0; b < batches_.size(); ++b) {
         const Batch& batch = batches_[b];
         if (!batch.hasShifted || batch.shiftsBeyondValue || batch.key.blend != Blend::Premultiplied) continue;
+        // Asked for only here: a frame without shifted quads builds neither program.
+        if (!copyState() || !valueShiftState()) return;
         if (!viewportRead) {
             glGetIntegerv(GL_VIEWPORT, viewport_);
             viewportRead = true;
