@@ -40,7 +40,10 @@ public:
     // The engine's standard sprite program.
     static Handle<ShaderProgram> standard();
     ~ShaderProgram() override;
-    unsigned glName() const { return glName_; }
+    // The engine's own colour-shift programs are linked when first drawn with: the renderer
+    // draws most of their quads with its own programs, and a linked program holds about a
+    // megabyte of the driver's.
+    unsigned glName() const;
     // True when glName() names a linked program of the current GL context.
     bool isLinked() const;
     int uniformLocation(const std::string& name) const;
@@ -49,7 +52,10 @@ public:
 
 private:
     friend class ShaderCache;
-    unsigned glName_ = 0;
+    void linkDeferred() const;
+    mutable unsigned glName_ = 0;
+    // The sources of a program whose link is deferred; empty once linked (or failed).
+    mutable std::string deferredVertex_, deferredFragment_;
     ColorShift colorShift_ = ColorShift::None;
     // The GL context that owns glName_; a program that outlives its context never touches it.
     unsigned contextGeneration_ = 0;

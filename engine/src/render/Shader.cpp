@@ -174,7 +174,21 @@ ShaderProgram::~ShaderProgram() {
     if (glName_ != 0 && render::isCurrentContext(contextGeneration_)) glDeleteProgram(glName_);
 }
 
+void ShaderProgram::linkDeferred() const {
+    if (deferredFragment_.empty() || !render::isCurrentContext(contextGeneration_)) return;
+    const std::string vertex = std::move(deferredVertex_), fragment = std::move(deferredFragment_);
+    deferredVertex_.clear();
+    deferredFragment_.clear();
+    glName_ = render::state().shaders.link(vertex, fragment);
+}
+
+unsigned ShaderProgram::glName() const {
+    linkDeferred();
+    return glName_;
+}
+
 bool ShaderProgram::isLinked() const {
+    linkDeferred();
     return glName_ != 0 && render::isCurrentContext(contextGeneration_);
 }
 
@@ -182,7 +196,7 @@ int ShaderProgram::uniformLocation(const std::string& name) const {
     if (!isLinked()) return -1;
     auto found = locations_.find(name);
     if (found != locations_.end()) return found->second;
-    int location = glGetUniformLocation(glName_, name.c_str());
+    int location = glGetUniformLocation(glName(), name.c_str());
     locations_.emplace(name, location);
     return location;
 }

@@ -66,9 +66,6 @@ Handle<ShaderProgram> ShaderCache::get(const std::string& vertexSource, const st
     if (found != programs_.end()) return found->second;
     Handle<ShaderProgram> program = build(vertexSource, fragmentSource);
     if (program) programs_.emplace(std::move(key), program);
-    // The launch's first program keeps the compiler, so the first frame waits on nothing more;
-    // the renderer's second program follows on the next frame.
-    if (program && program->glName() != 0 && programs_.size() > 1) releaseCompiler();
     return program;
 }
 
@@ -76,12 +73,23 @@ Handle<ShaderProgram> ShaderCache::build(const std::string& vertexSource, const 
     Handle<ShaderProgram> program = makeObject<ShaderProgram>();
     program->colorShift_ = recogniseShift(vertexSource, fragmentSource);
     if (!render::hasSurface()) return program;
+    program->contextGeneration_ = render::contextGeneration();
+    // Our own sources, known to build: the link waits for the first draw that needs it.
+    if (program->colorShift_ != ColorShift::None) {
+        program->deferredVertex_ = vertexSource;
+        program->deferredFragment_ = fragmentSource;
+        return program;
+    }
+    program->glName_ = link(vertexSource, fragmentSource);
+    return program->glName_ ? program : nullptr;
+}
 
+unsigned ShaderCache::link(const std::string& vertexSource, const std::string& fragmentSource) {
     GLuint vertex = compileShader(GL_VERTEX_SHADER, vertexSource);
     GLuint fragment = vertex ? compileShader(GL_FRAGMENT_SHADER, fragmentSource) : 0;
     if (!vertex || !fragment) {
         if (vertex) glDeleteShader(vertex);
-        return nullptr;
+        return 0;
     }
     GLuint name = glCreateProgram();
     glAttachShader(name, vertex);
@@ -99,11 +107,12 @@ Handle<ShaderProgram> ShaderCache::build(const std::string& vertexSource, const 
     if (ok != GL_TRUE) {
         log("Could not link shader program: %s", infoLog(name, true).c_str());
         glDeleteProgram(name);
-        return nullptr;
+        return 0;
     }
-    program->glName_ = name;
-    program->contextGeneration_ = render::contextGeneration();
-    return program;
+    // The launch's first program keeps the compiler, so the first frame waits on nothing more;
+    // the renderer's second program follows on the next frame.
+    if (linkedPrograms_++ > 0) releaseCompiler();
+    return name;
 }
 
 }  // namespace eng

@@ -16,12 +16,20 @@ public:
     // linking fails. Without a GL context: a stand-in program with glName 0.
     Handle<ShaderProgram> get(const std::string& vertexSource, const std::string& fragmentSource);
     // Forgets every program (when a GL context goes away or a new one starts).
-    void clear() { programs_.clear(); }
+    void clear() {
+        programs_.clear();
+        linkedPrograms_ = 0;
+    }
     size_t size() const { return programs_.size(); }
 
+    // Compiles and links a program of the current context; 0 (with the compiler's message logged)
+    // on failure.
+    unsigned link(const std::string& vertexSource, const std::string& fragmentSource);
+
 private:
-    static Handle<ShaderProgram> build(const std::string& vertexSource, const std::string& fragmentSource);
+    Handle<ShaderProgram> build(const std::string& vertexSource, const std::string& fragmentSource);
     std::map<std::string, Handle<ShaderProgram>> programs_;
+    int linkedPrograms_ = 0;  // in this context
 };
 
 // The fixed attribute slots every program is linked with, so one vertex layout serves them all.
