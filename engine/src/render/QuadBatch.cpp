@@ -416,11 +416,12 @@ ShiftedSpanCache::Box QuadBatch::frameBox(int quad) const {
         const float y = static_cast<float>(viewport_[1]) + (clip.y + 1.0f) / 2.0f * static_cast<float>(viewport_[3]);
         x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
     }
-    // A pixel of margin: the rasteriser's own rounding never reaches past it.
-    const int left = std::max(viewport_[0], static_cast<int>(std::floor(x0)) - 1);
-    const int bottom = std::max(viewport_[1], static_cast<int>(std::floor(y0)) - 1);
-    const int right = std::min(viewport_[0] + viewport_[2], static_cast<int>(std::ceil(x1)) + 1);
-    const int top = std::min(viewport_[1] + viewport_[3], static_cast<int>(std::ceil(y1)) + 1);
+    // A pixel is drawn when its centre lies inside: the rasteriser's own rounding of a corner is
+    // far below the half pixel between the outermost centres and these edges.
+    const int left = std::max(viewport_[0], static_cast<int>(std::floor(x0)));
+    const int bottom = std::max(viewport_[1], static_cast<int>(std::floor(y0)));
+    const int right = std::min(viewport_[0] + viewport_[2], static_cast<int>(std::ceil(x1)));
+    const int top = std::min(viewport_[1] + viewport_[3], static_cast<int>(std::ceil(y1)));
     return {left, bottom, right - left, top - bottom};
 }
 
