@@ -10,13 +10,16 @@ using namespace render_test;
 
 namespace {
 
+// What the standard vertex stage hands on, and the fill colour.
+#define FILL_INPUTS            \
+    "precision mediump float;\n" \
+    "varying lowp vec4 v_color;\n" \
+    "varying mediump vec2 v_texCoord;\n" \
+    "uniform sampler2D u_texture;\n" \
+    "uniform vec3 u_color;\n"
+
 // Replaces the picture's colour by u_color, keeping its coverage; after the standard vertex stage.
-const char* const kFillFragment = R"(
-precision mediump float;
-varying lowp vec4 v_color;
-varying mediump vec2 v_texCoord;
-uniform sampler2D u_texture;
-uniform vec3 u_color;
+const char* const kFillFragment = FILL_INPUTS R"(
 void main() {
     vec4 c = v_color * texture2D(u_texture, v_texCoord);
     gl_FragColor = vec4(u_color * c.a, c.a);
@@ -24,12 +27,7 @@ void main() {
 )";
 
 // kFillFragment through built-in functions.
-const char* const kBuiltInFillFragment = R"(
-precision mediump float;
-varying lowp vec4 v_color;
-varying mediump vec2 v_texCoord;
-uniform sampler2D u_texture;
-uniform vec3 u_color;
+const char* const kBuiltInFillFragment = FILL_INPUTS R"(
 void main() {
     vec4 c = v_color * texture2D(u_texture, v_texCoord);
     gl_FragColor = vec4(clamp(mix(vec3(0.0), u_color, 1.0), 0.0, 1.0) * c.a, c.a);
