@@ -115,7 +115,8 @@ private:
     // One draw call of `count` quads from quad `first` with the state, texture and blend given.
     void drawRun(ProgramState* state, const Batch& batch, int first, int count);
     void applyBlend(const BatchKey& key);
-    // A run with colour-shifted quads: the shifted stretches with `shift`, the rest plain.
+    // A run with colour-shifted quads: its span copied from its picture where it has one; else
+    // the shifted stretches with `shift`, the rest plain.
     void drawShiftedRun(const Batch& batch, ProgramState* shift);
     bool isShifted(int quad) const;
     // Before the upload: decides, for the span of each premultiplied run from its first

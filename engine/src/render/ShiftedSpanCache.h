@@ -50,7 +50,7 @@ public:
     // What to do with a span met in frame `frame`.
     enum class Use {
         Draw,     // draw it as it is: it is new or changed, or it cannot be cached
-        Picture,  // draw its quads into its picture (drawQuadInto), then copy the picture
+        Picture,  // make its picture (beginPicture, keepQuad for each quad), then copy it
         Copy,     // copy its picture
     };
     // Looks the span up and marks it as met in `frame`; `boxes` are its quads' boxes of the frame.
