@@ -469,9 +469,13 @@ void QuadBatch::planPictures() {
         const int count = last - first + 1;
         if (vertices_.size() + static_cast<size_t>(count) * 4 > static_cast<size_t>(kMaxQuads) * 4) continue;
         ShiftedSpanCache::Key key = spanKey(batch, first, count);
-        std::vector<ShiftedSpanCache::Box> boxes;
-        for (int q = first; q <= last; ++q) boxes.push_back(frameBox(q));
-        const ShiftedSpanCache::Use use = pictures_.use(key, batch.texture, boxes, framesEnded_);
+        const ShiftedSpanCache::Use use = pictures_.use(key, framesEnded_);
+        if (use == ShiftedSpanCache::Use::Unknown) {
+            std::vector<ShiftedSpanCache::Box> boxes;
+            for (int q = first; q <= last; ++q) boxes.push_back(frameBox(q));
+            pictures_.remember(std::move(key), batch.texture, boxes, framesEnded_);
+            continue;
+        }
         if (use == ShiftedSpanCache::Use::Draw) continue;
         // A picture is drawn on the frame before anything else of it: in its first submission.
         const bool isNew = use == ShiftedSpanCache::Use::Picture;

@@ -23,34 +23,33 @@ const ShiftedSpanCache::Entry* ShiftedSpanCache::find(const Key& key) const {
     return found == entries_.end() ? nullptr : &*found;
 }
 
-ShiftedSpanCache::Use ShiftedSpanCache::use(const Key& key, const Handle<Texture>& texture,
-                                            const std::vector<Box>& boxes, int frame) {
-    if (maxTextureSize_ == 0) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
-    Picture layout;
-    long area = 0;
-    for (const Box& box : boxes) {
-        if (box.width <= 0 || box.height <= 0) return Use::Draw;
-        layout.offsets.push_back(layout.width);
-        layout.width += box.width;
-        layout.height = std::max(layout.height, box.height);
-        area += static_cast<long>(box.width) * box.height;
-    }
-    const long frameArea = static_cast<long>(key.viewport[2]) * key.viewport[3];
-    if (area * kMaxFramePart > frameArea || layout.width > maxTextureSize_) return Use::Draw;
-
+ShiftedSpanCache::Use ShiftedSpanCache::use(const Key& key, int frame) {
     Entry* entry = find(key);
-    if (!entry) {
-        if (entries_.size() >= kMaxSpans) return Use::Draw;
-        layout.boxes = boxes;
-        entries_.push_back({key, texture, std::move(layout), frame});
-        return Use::Draw;
-    }
+    if (!entry) return Use::Unknown;
     // Met twice in one frame: it is already answered for.
     if (entry->lastFrame == frame) return entry->picture.texture ? Use::Copy : Use::Draw;
     const bool steady = entry->lastFrame == frame - 1;
     entry->lastFrame = frame;
     if (entry->picture.texture) return Use::Copy;
     return steady ? Use::Picture : Use::Draw;
+}
+
+void ShiftedSpanCache::remember(Key key, const Handle<Texture>& texture, const std::vector<Box>& boxes, int frame) {
+    if (entries_.size() >= kMaxSpans) return;
+    if (maxTextureSize_ == 0) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
+    Picture layout;
+    long area = 0;
+    for (const Box& box : boxes) {
+        if (box.width <= 0 || box.height <= 0) return;
+        layout.offsets.push_back(layout.width);
+        layout.width += box.width;
+        layout.height = std::max(layout.height, box.height);
+        area += static_cast<long>(box.width) * box.height;
+    }
+    const long frameArea = static_cast<long>(key.viewport[2]) * key.viewport[3];
+    if (area * kMaxFramePart > frameArea || layout.width > maxTextureSize_) return;
+    layout.boxes = boxes;
+    entries_.push_back({std::move(key), texture, std::move(layout), frame});
 }
 
 bool ShiftedSpanCache::beginPicture(const Key& key) {

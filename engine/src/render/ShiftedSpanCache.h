@@ -49,13 +49,17 @@ public:
 
     // What to do with a span met in frame `frame`.
     enum class Use {
-        Draw,     // draw it as it is: it is new or changed, or it cannot be cached
+        Unknown,  // a span not met in the frame before: draw it as it is, and remember() it
+        Draw,     // draw it as it is: it changed, or it cannot be cached
         Picture,  // make its picture (beginPicture, keepQuad for each quad), then copy it
         Copy,     // copy its picture
     };
-    // Looks the span up and marks it as met in `frame`; `boxes` are its quads' boxes of the frame.
-    // `texture` is held while the picture is, so its GL name is not reused meanwhile.
-    Use use(const Key& key, const Handle<Texture>& texture, const std::vector<Box>& boxes, int frame);
+    // Looks the span up and marks it as met in `frame`.
+    Use use(const Key& key, int frame);
+    // Remembers a span met in `frame` for the next frame; `boxes` are its quads' boxes of the
+    // frame. A span too large for a picture is not remembered. `texture` is held while the
+    // entry lives, so its GL name is not reused meanwhile.
+    void remember(Key key, const Handle<Texture>& texture, const std::vector<Box>& boxes, int frame);
     // For a span answered Picture: makes its picture. False when it could not.
     bool beginPicture(const Key& key);
     // Once quad `index` of the span is drawn alone on its cleared box of the frame: keeps the box.
