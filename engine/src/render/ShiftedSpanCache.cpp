@@ -74,8 +74,16 @@ bool ShiftedSpanCache::keepQuad(const Key& key, size_t index) {
     if (!entry || !entry->picture.texture || index >= entry->picture.boxes.size()) return false;
     const Picture& picture = entry->picture;
     const Box& box = picture.boxes[index];
+    // Read back and uploaded, not copied on the GPU: the frame's rows run the other way from a
+    // texture's, and a software GL turns such a copy into a blit that builds programs of its own
+    // (about a megabyte of driver code held for the rest of the run).
+    readBack_.resize(static_cast<size_t>(box.width) * box.height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(box.x, box.y, box.width, box.height, GL_RGBA, GL_UNSIGNED_BYTE, readBack_.data());
     glBindTexture(GL_TEXTURE_2D, picture.texture);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, picture.offsets[index], 0, box.x, box.y, box.width, box.height);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, picture.offsets[index], 0, box.width, box.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    readBack_.data());
     if (glGetError() == GL_NO_ERROR) return true;
     release(*entry, true);
     return false;

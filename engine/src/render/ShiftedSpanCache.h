@@ -96,6 +96,7 @@ private:
     static void release(Entry& entry, bool contextLive);
 
     std::vector<Entry> entries_;
+    std::vector<unsigned char> readBack_;
     int maxTextureSize_ = 0;
 };
 
