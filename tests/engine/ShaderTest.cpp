@@ -4,6 +4,7 @@
 #include "RenderTestSupport.h"
 #include "eng/Shader.h"
 #include "eng/Sprite.h"
+#include "render/RenderState.h"
 
 using namespace eng;
 using namespace render_test;
@@ -105,6 +106,34 @@ TEST_F(ShaderTest, ProgramsBuiltAfterTheCompilerLetGoStillDraw) {
     sprite->setProgramState(state);
     draw();
     EXPECT_TRUE(colorNear(kGreen, pixelAt(110, 110)));
+}
+
+// The renderer's own programs are all built on the launch's first frames: a board that darkens
+// its static tiles and flashes a snapped group long after links none, so the compiler never
+// makes its built-in functions again with a board's pictures loaded.
+TEST_F(ShaderTest, TheRenderersProgramsAreBuiltOnTheLaunchsFirstFrames) {
+    Handle<Sprite> background = Sprite::create(picture("ground.png", 8, 8, solid(kBlue)));
+    ASSERT_TRUE(background);
+    background->setAnchorPoint({0, 0});
+    background->setScale(100.0f);
+    scene().addChild(background);
+    for (int frame = 0; frame < 4; ++frame) draw();
+    const int linked = render::state().shaders.linkedPrograms();
+
+    Handle<Sprite> darkened = addWhiteSprite({10, 10});
+    Handle<Sprite> flashed = addWhiteSprite({40, 10});
+    ASSERT_TRUE(darkened && flashed);
+    Handle<ProgramState> value = ProgramState::create(ShaderProgram::createWithStandardVertex(kHsvShiftFragmentSource));
+    value->setUniform(kColorShiftUniform, 0.0f, 0.0f, -0.5f);
+    darkened->setProgramState(value);
+    for (int frame = 0; frame < 3; ++frame) draw();
+    Handle<ProgramState> rgb = ProgramState::create(ShaderProgram::createWithStandardVertex(kRgbShiftFragmentSource));
+    rgb->setUniform(kColorShiftUniform, 0.0f, -1.0f, -1.0f);
+    flashed->setProgramState(rgb);
+    draw();
+    EXPECT_EQ(linked, render::state().shaders.linkedPrograms());
+    EXPECT_TRUE(colorNear(Color4{128, 128, 128, 255}, pixelAt(20, 20)));
+    EXPECT_TRUE(colorNear(kRed, pixelAt(50, 20)));
 }
 
 TEST_F(ShaderTest, UniformChangesTheOutput) {

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "eng/Log.h"
+#include "render/RenderState.h"
 #include "render/RenderSystem.h"
 #include "render/ShaderCache.h"
 
@@ -552,7 +553,24 @@ void QuadBatch::recordBatch(const Batch& batch) {
     }
 }
 
+void QuadBatch::buildProgramsAhead() {
+    ShaderCache& shaders = render::state().shaders;
+    switch (framesEnded_) {
+        case 1:
+            shaders.holdCompiler();
+            copyState();
+            break;
+        case 2: valueShiftState(); break;
+        case kProgramsBuiltBy:
+            batchedShiftState();
+            shaders.endCompilerHold();
+            break;
+        default: break;
+    }
+}
+
 void QuadBatch::submit() {
+    if (framesEnded_ <= kProgramsBuiltBy) buildProgramsAhead();
     planPictures();
     if (!vertices_.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);

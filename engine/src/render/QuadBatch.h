@@ -107,6 +107,12 @@ private:
     ProgramState* valueShiftState();
     // The program for opaque runs in white, built when first asked for; null when it did not build.
     ProgramState* copyState();
+    // Builds the renderer's other programs on the launch's next frames, one a frame, while the
+    // compiler still holds the built-in functions that the launch's first program made. Built
+    // when first drawn, on a board with all its pictures loaded, each made them again (some
+    // 6 MB) on top of all that: that moment was the game's peak of memory.
+    void buildProgramsAhead();
+    static constexpr int kProgramsBuiltBy = 3;  // frames ended
     // Clip-space corners of a scene-space point.
     Vec2 toClip(const Vec2& p) const;
     bool isOutsideFrame(const Quad& quad) const;

@@ -110,9 +110,17 @@ unsigned ShaderCache::link(const std::string& vertexSource, const std::string& f
         return 0;
     }
     // The launch's first program keeps the compiler, so the first frame waits on nothing more;
-    // the renderer's second program follows on the next frame.
-    if (linkedPrograms_++ > 0) releaseCompiler();
+    // the renderer's other programs follow on the next frames (QuadBatch::buildProgramsAhead).
+    if (linkedPrograms_++ > 0) {
+        if (holding_) linkedWhileHeld_ = true;
+        else releaseCompiler();
+    }
     return name;
+}
+
+void ShaderCache::endCompilerHold() {
+    if (holding_ && linkedWhileHeld_) releaseCompiler();
+    holding_ = linkedWhileHeld_ = false;
 }
 
 }  // namespace eng

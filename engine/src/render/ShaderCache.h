@@ -19,17 +19,27 @@ public:
     void clear() {
         programs_.clear();
         linkedPrograms_ = 0;
+        holding_ = linkedWhileHeld_ = false;
     }
     size_t size() const { return programs_.size(); }
+    // Programs linked in this context so far.
+    int linkedPrograms() const { return linkedPrograms_; }
 
     // Compiles and links a program of the current context; 0 (with the compiler's message logged)
     // on failure.
     unsigned link(const std::string& vertexSource, const std::string& fragmentSource);
 
+    // While the compiler is held, programs linked keep its built-in functions for the next one;
+    // they are let go once, when the hold ends after a link.
+    void holdCompiler() { holding_ = true; }
+    void endCompilerHold();
+
 private:
     Handle<ShaderProgram> build(const std::string& vertexSource, const std::string& fragmentSource);
     std::map<std::string, Handle<ShaderProgram>> programs_;
     int linkedPrograms_ = 0;  // in this context
+    bool holding_ = false;
+    bool linkedWhileHeld_ = false;
 };
 
 // The fixed attribute slots every program is linked with, so one vertex layout serves them all.
