@@ -458,7 +458,8 @@ void QuadBatch::planPictures() {
     for (size_t b = 0; b < batches_.size(); ++b) {
         const Batch& batch = batches_[b];
         if (!batch.hasShifted || batch.shiftsBeyondValue || batch.key.blend != Blend::Premultiplied) continue;
-        // Asked for only here: a frame without shifted quads builds neither program.
+        // Neither is there on the launch's first frame (buildProgramsAhead), nor when one did not
+        // build: no pictures then.
         if (!copyState() || !valueShiftState()) return;
         if (!viewportRead) {
             glGetIntegerv(GL_VIEWPORT, viewport_);
